@@ -1,0 +1,102 @@
+#include "platform/crt/disk_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <memory>
+
+namespace crt {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+int openFlags(char access) {
+    switch (access) {
+        case 'r':
+            return O_RDONLY;
+        case 'w':
+            return O_WRONLY | O_CREAT | O_TRUNC;
+        default:
+            return O_WRONLY | O_CREAT | O_APPEND;
+    }
+}
+
+bool isDirectory(int descriptor) {
+    struct stat status;
+    return fstat(descriptor, &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+}  // namespace
+
+FILE* openDiskFile(const char* name, char access, bool text) {
+    int descriptor;
+    do {
+        descriptor = ::open(name, openFlags(access) | O_CLOEXEC, 0666);
+    } while (descriptor < 0 && errno == EINTR);
+    if (descriptor < 0) {
+        return nullptr;
+    }
+    // Reading a directory as a file is an open failure, as it was on the old platform.
+    if (access == 'r' && isDirectory(descriptor)) {
+        ::close(descriptor);
+        return nullptr;
+    }
+    auto stream = std::make_unique<FILE>();
+    stream->descriptor = descriptor;
+    stream->diskBuffer.reset(new unsigned char[kBufferSize]);
+    if (access != 'r') {
+        stream->writing = true;
+        stream->lfToCrLf = text;
+        stream->writeNext = stream->diskBuffer.get();
+        stream->writeLimit = stream->writeNext + kBufferSize;
+    }
+    return stream.release();
+}
+
+bool refillDiskFile(FILE* stream) {
+    ssize_t got;
+    do {
+        got = ::read(stream->descriptor, stream->diskBuffer.get(), kBufferSize);
+    } while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+        return false;
+    }
+    stream->readNext = stream->diskBuffer.get();
+    stream->readLimit = stream->readNext + got;
+    return true;
+}
+
+bool flushDiskFile(FILE* stream) {
+    if (!stream->writing) {
+        return true;
+    }
+    const unsigned char* next = stream->diskBuffer.get();
+    bool complete = true;
+    while (next != stream->writeNext) {
+        const ssize_t put = ::write(stream->descriptor, next,
+                                    static_cast<std::size_t>(stream->writeNext - next));
+        if (put < 0 && errno == EINTR) {
+            continue;
+        }
+        if (put <= 0) {
+            complete = false;  // a full disk: the rest of the buffer is lost
+            break;
+        }
+        next += put;
+    }
+    stream->writeNext = stream->diskBuffer.get();
+    return complete;
+}
+
+bool closeDiskFile(FILE* stream) {
+    const bool flushed = flushDiskFile(stream);
+    const bool closed = ::close(stream->descriptor) == 0;
+    stream->descriptor = -1;
+    return flushed && closed;
+}
+
+}  // namespace crt

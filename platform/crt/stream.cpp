@@ -1,0 +1,241 @@
+#include "platform/crt/stream.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/crt/disk_file.h"
+#include "platform/crt/memory_file.h"
+
+namespace crt {
+
+namespace {
+
+struct Mode {
+    char access = 0;  // 'r', 'w' or 'a'; 0 when the mode is not understood
+    bool text = true;
+    bool memory = false;
+};
+
+// The access letters come first ("r", "w", "a", each with an optional "b" or "t"); a
+// keyword such as "type=memory" follows after a blank or a comma.
+Mode parseMode(const char* mode) {
+    Mode parsed;
+    if (*mode != 'r' && *mode != 'w' && *mode != 'a') {
+        return parsed;
+    }
+    for (const char* letter = mode + 1; *letter && *letter != ' ' && *letter != ','; ++letter) {
+        if (*letter == 'b') {
+            parsed.text = false;
+        } else if (*letter != 't') {
+            return parsed;  // "+" and the rest are not offered
+        }
+    }
+    parsed.access = *mode;
+    parsed.memory = std::strstr(mode, "type=memory") != nullptr;
+    return parsed;
+}
+
+bool isMemory(const FILE* stream) { return stream->memory != nullptr; }
+
+// Ends reading of the pushed-back byte: what was buffered before ungetc is next again.
+bool leavePushedBack(FILE* stream) {
+    if (!stream->holdsPushedBack) {
+        return false;
+    }
+    stream->holdsPushedBack = false;
+    stream->readNext = stream->savedNext;
+    stream->readLimit = stream->savedLimit;
+    return stream->readNext != stream->readLimit;
+}
+
+bool makeRoom(FILE* stream, std::size_t needed) {
+    if (isMemory(stream)) {
+        return growMemoryFile(stream, needed);
+    }
+    // A flushed disk buffer always has room; what a full disk refused is lost.
+    if (!flushDiskFile(stream)) {
+        stream->failed = true;
+    }
+    return true;
+}
+
+}  // namespace
+
+FILE* fopen(const char* name, const char* mode) {
+    if (!name || !mode) {
+        return nullptr;
+    }
+    const Mode parsed = parseMode(mode);
+    if (!parsed.access) {
+        return nullptr;
+    }
+    if (parsed.memory) {
+        return openMemoryFile(name, parsed.access);
+    }
+    return openDiskFile(name, parsed.access, parsed.text);
+}
+
+int fclose(FILE* stream) {
+    if (!stream) {
+        return -1;
+    }
+    bool complete = !stream->failed;
+    if (isMemory(stream)) {
+        closeMemoryFile(stream);
+    } else {
+        complete = closeDiskFile(stream) && complete;
+    }
+    delete stream;
+    return complete ? 0 : -1;
+}
+
+int fflush(FILE* stream) {
+    if (!stream) {
+        return -1;
+    }
+    if (isMemory(stream)) {
+        flushMemoryFile(stream);
+    } else if (!flushDiskFile(stream)) {
+        stream->failed = true;
+    }
+    return stream->failed ? -1 : 0;
+}
+
+int readRefill(FILE* stream) {
+    if (leavePushedBack(stream)) {
+        return *stream->readNext++;
+    }
+    if (stream->endOfFile || stream->writing) {
+        stream->endOfFile = true;
+        return -1;
+    }
+    if (isMemory(stream) || !refillDiskFile(stream)) {
+        stream->endOfFile = true;
+        return -1;
+    }
+    return *stream->readNext++;
+}
+
+int writeRoom(FILE* stream, unsigned char byte) {
+    if (!stream->writing) {
+        return -1;
+    }
+    const bool crLf = byte == '\n' && stream->lfToCrLf;
+    const std::size_t needed = crLf ? 2 : 1;
+    if (static_cast<std::size_t>(stream->writeLimit - stream->writeNext) < needed &&
+        !makeRoom(stream, needed)) {
+        stream->failed = true;
+        return -1;
+    }
+    if (crLf) {
+        *stream->writeNext++ = '\r';
+    }
+    *stream->writeNext++ = byte;
+    return byte;
+}
+
+std::size_t fwrite(const void* data, std::size_t size, std::size_t count, FILE* stream) {
+    if (!stream->writing || size == 0) {
+        return 0;
+    }
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    const std::size_t total = size * count;
+    std::size_t done = 0;
+    if (stream->lfToCrLf) {
+        for (; done < total; ++done) {
+            if (fputc(bytes[done], stream) < 0) {
+                break;
+            }
+        }
+        return done / size;
+    }
+    while (done < total) {
+        std::size_t room = static_cast<std::size_t>(stream->writeLimit - stream->writeNext);
+        if (room == 0) {
+            if (!makeRoom(stream, total - done) || stream->writeLimit == stream->writeNext) {
+                stream->failed = true;
+                break;
+            }
+            continue;
+        }
+        const std::size_t piece = room < total - done ? room : total - done;
+        std::memcpy(stream->writeNext, bytes + done, piece);
+        stream->writeNext += piece;
+        done += piece;
+    }
+    return done / size;
+}
+
+int fputs(const char* text, FILE* stream) {
+    const std::size_t length = std::strlen(text);
+    return fwrite(text, 1, length, stream) == length ? 0 : -1;
+}
+
+char* fgets(char* text, int size, FILE* stream) {
+    if (size <= 0) {
+        return nullptr;
+    }
+    char* next = text;
+    std::size_t room = static_cast<std::size_t>(size) - 1;
+    while (room > 0) {
+        if (stream->readNext == stream->readLimit) {
+            const int c = readRefill(stream);
+            if (c < 0) {
+                break;
+            }
+            *next++ = static_cast<char>(c);
+            --room;
+            if (c == '\n') {
+                break;
+            }
+            continue;
+        }
+        const std::size_t buffered = static_cast<std::size_t>(stream->readLimit - stream->readNext);
+        const std::size_t span = buffered < room ? buffered : room;
+        const void* lineEnd = std::memchr(stream->readNext, '\n', span);
+        const std::size_t take =
+            lineEnd ? static_cast<std::size_t>(static_cast<const unsigned char*>(lineEnd) -
+                                               stream->readNext) + 1
+                    : span;
+        std::memcpy(next, stream->readNext, take);
+        next += take;
+        stream->readNext += take;
+        room -= take;
+        if (lineEnd) {
+            break;
+        }
+    }
+    if (next == text && size > 1) {
+        return nullptr;
+    }
+    *next = '\0';
+    return text;
+}
+
+int ungetc(int c, FILE* stream) {
+    if (c < 0 || stream->holdsPushedBack || stream->writing) {
+        return -1;
+    }
+    stream->pushedBack = static_cast<unsigned char>(c);
+    stream->savedNext = stream->readNext;
+    stream->savedLimit = stream->readLimit;
+    stream->readNext = &stream->pushedBack;
+    stream->readLimit = &stream->pushedBack + 1;
+    stream->holdsPushedBack = true;
+    stream->endOfFile = false;
+    return stream->pushedBack;
+}
+
+int remove(const char* name) {
+    switch (removeMemoryFile(name)) {
+        case RemoveResult::Removed:
+            return 0;
+        case RemoveResult::HeldOpen:
+            return -1;
+        case RemoveResult::NoSuchFile:
+            break;
+    }
+    return std::remove(name) == 0 ? 0 : -1;
+}
+
+}  // namespace crt

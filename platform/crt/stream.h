@@ -1,0 +1,100 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+// The C runtime's streams as the engine uses them, with named in-memory files.
+//
+// fopen with a mode that holds "type=memory" opens a named in-memory file: it belongs to the
+// process, is found by its exact name and lasts until it is removed by name. Opening one for
+// writing creates or empties it and fails while another stream holds it open; opening it for
+// reading fails when it does not exist. No byte of a memory file is ever translated.
+// Any other mode opens a disk file: "b" is binary; a disk file written in text mode stores
+// every LF as CR LF. Disk files are always read untranslated.
+//
+// A stream belongs to one thread at a time. The registry of memory files may be used from
+// any thread; its lock is taken when a stream opens, flushes, grows, closes or removes,
+// never per byte. fgetc, feof and fputc are inline and allocate nothing.
+namespace crt {
+
+class MemoryFile;
+
+// An open stream. Its members are the layer's own; use the functions below.
+struct FILE {
+    FILE() = default;
+    FILE(const FILE&) = delete;
+    FILE& operator=(const FILE&) = delete;
+
+    // Bytes the next reads return: [readNext, readLimit).
+    const unsigned char* readNext = nullptr;
+    const unsigned char* readLimit = nullptr;
+    // Room the next writes store into: [writeNext, writeLimit).
+    unsigned char* writeNext = nullptr;
+    unsigned char* writeLimit = nullptr;
+    bool endOfFile = false;
+    bool lfToCrLf = false;  // disk file written in text mode
+
+    bool writing = false;
+    bool failed = false;  // a write could not be stored
+
+    MemoryFile* memory = nullptr;                  // set for a memory file
+    std::unique_ptr<unsigned char[]> readCopy;     // a memory file read while being written
+    int descriptor = -1;                           // set for a disk file
+    std::unique_ptr<unsigned char[]> diskBuffer;
+
+    // One byte pushed back by ungetc, read before what was buffered.
+    unsigned char pushedBack = 0;
+    bool holdsPushedBack = false;
+    const unsigned char* savedNext = nullptr;
+    const unsigned char* savedLimit = nullptr;
+};
+
+// The slow paths of the inline calls.
+int readRefill(FILE* stream);
+int writeRoom(FILE* stream, unsigned char byte);
+
+// Opens name in mode ("r", "w" or "a", then "b" for binary, then " type=memory" for a
+// memory file). Returns nullptr when the file cannot be opened.
+FILE* fopen(const char* name, const char* mode);
+// Writes what is buffered, releases the file and frees the stream; 0, or -1 when buffered
+// bytes could not be written.
+int fclose(FILE* stream);
+// Makes every byte written so far complete in the file; 0, or -1 on a write failure.
+int fflush(FILE* stream);
+
+// The next byte, 0 to 255, or -1 at the end of the input.
+inline int fgetc(FILE* stream) {
+    if (stream->readNext != stream->readLimit) {
+        return *stream->readNext++;
+    }
+    return readRefill(stream);
+}
+
+// Not 0 once a read has found no byte left; still 0 right after the last byte was read.
+inline int feof(FILE* stream) { return stream->endOfFile; }
+
+// Appends the byte; returns it, or -1 when it cannot be written.
+inline int fputc(int c, FILE* stream) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (stream->writeNext != stream->writeLimit && (byte != '\n' || !stream->lfToCrLf)) {
+        *stream->writeNext++ = byte;
+        return byte;
+    }
+    return writeRoom(stream, byte);
+}
+
+// Appends the NUL-terminated text without its NUL; 0, or -1 on failure.
+int fputs(const char* text, FILE* stream);
+// Appends count items of size bytes; returns the number of items written.
+std::size_t fwrite(const void* data, std::size_t size, std::size_t count, FILE* stream);
+// Reads at most size - 1 bytes, stopping after an LF, and adds a NUL. Returns text, or
+// nullptr when no byte was left (text is then unchanged).
+char* fgets(char* text, int size, FILE* stream);
+// Pushes one byte back: it is the next byte read. Clears the end-of-file state. Returns c,
+// or -1 when c is -1 or a byte is already pushed back.
+int ungetc(int c, FILE* stream);
+// Deletes the memory file of that name (fails while a stream holds it open); when there is
+// none, deletes the disk file of that name. 0 on success.
+int remove(const char* name);
+
+}  // namespace crt

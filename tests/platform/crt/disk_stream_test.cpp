@@ -1,0 +1,110 @@
+// Disk streams: binary and text writing, open failures, flushing.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/crt/stream.h"
+
+namespace {
+
+class DiskStreamTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/crt-disk-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory_ = pattern;
+    }
+    void TearDown() override {
+        unlink(path("file").c_str());
+        rmdir(directory_.c_str());
+    }
+
+    std::string path(const char* name) const { return directory_ + "/" + name; }
+
+    static std::string bytesOf(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    void writeThrough(const char* mode, const std::string& bytes) {
+        crt::FILE* out = crt::fopen(path("file").c_str(), mode);
+        ASSERT_NE(out, nullptr);
+        crt::fwrite(bytes.data(), 1, bytes.size(), out);
+        crt::fclose(out);
+    }
+
+    std::string directory_;
+};
+
+TEST_F(DiskStreamTest, TextModeWritesEveryLfAsCrLfAndBinaryModeNothing) {
+    const std::string text = std::string("a\nb\r\n\n\x1a", 7) + "\xff";
+    struct Case {
+        const char* mode;
+        std::string stored;
+    } cases[] = {
+        {"w", std::string("a\r\nb\r\r\n\r\n\x1a", 10) + "\xff"},
+        {"wb", text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        writeThrough(c.mode, text);
+        EXPECT_EQ(bytesOf(path("file")), c.stored);
+    }
+    // fputc and fputs translate the same way.
+    crt::FILE* out = crt::fopen(path("file").c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    crt::fputc('\n', out);
+    crt::fputs("x\ny", out);
+    crt::fclose(out);
+    EXPECT_EQ(bytesOf(path("file")), "\r\nx\r\ny");
+}
+
+TEST_F(DiskStreamTest, WriteOpenEmptiesAndAppendOpenKeeps) {
+    writeThrough("wb", "first");
+    writeThrough("wb", "2nd");
+    EXPECT_EQ(bytesOf(path("file")), "2nd");
+    writeThrough("ab", "+more");
+    EXPECT_EQ(bytesOf(path("file")), "2nd+more");
+}
+
+TEST_F(DiskStreamTest, OpenFailsForMissingFilesDirectoriesAndUnknownModes) {
+    EXPECT_EQ(crt::fopen(path("missing").c_str(), "rb"), nullptr);
+    EXPECT_EQ(crt::fopen(directory_.c_str(), "rb"), nullptr);
+    EXPECT_EQ(crt::fopen(directory_.c_str(), "w"), nullptr);
+    EXPECT_EQ(crt::fopen(path("no/such/dir").c_str(), "w"), nullptr);
+    EXPECT_EQ(crt::fopen(path("file").c_str(), "r+"), nullptr);
+    EXPECT_EQ(crt::fopen(path("file").c_str(), "x"), nullptr);
+    EXPECT_EQ(crt::fopen(nullptr, "rb"), nullptr);
+}
+
+TEST_F(DiskStreamTest, FlushPutsTheBytesOnDiskBeforeTheClose) {
+    crt::FILE* out = crt::fopen(path("file").c_str(), "w");
+    ASSERT_NE(out, nullptr);
+    crt::fputs("line\n", out);
+    EXPECT_EQ(crt::fflush(out), 0);
+    EXPECT_EQ(bytesOf(path("file")), "line\r\n");
+    crt::fclose(out);
+}
+
+TEST_F(DiskStreamTest, LargeWritesArriveWhole) {
+    std::string big;
+    for (int i = 0; big.size() < 500000; ++i) {
+        big += static_cast<char>(i % 256 == '\n' ? 'n' : i % 256);
+    }
+    crt::FILE* out = crt::fopen(path("file").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    for (std::size_t i = 0; i < big.size() / 2; ++i) {
+        crt::fputc(static_cast<unsigned char>(big[i]), out);
+    }
+    crt::fwrite(big.data() + big.size() / 2, 1, big.size() - big.size() / 2, out);
+    EXPECT_EQ(crt::fclose(out), 0);
+    EXPECT_EQ(bytesOf(path("file")), big);
+}
+
+}  // namespace
