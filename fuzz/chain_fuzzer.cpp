@@ -1,0 +1,105 @@
+// libFuzzer target: the whole conversion chain on arbitrary bytes.
+//
+// The input is the page, written to a disk file and converted. Its first byte also
+// chooses the options: XORed with '<' (so a page that starts with a tag runs with every
+// option off), bit 0 sets QUOTES, 1 HTTP, 2 NoNL, 3 NoBR, 4 AddUrl, 5 MixUrl. NoNL and
+// NoBR together cannot be chosen in the menus but can come from an edited profile, so
+// every combination is fuzzed.
+//
+// Beyond the sanitizers, every input must give a completed conversion whose "__tmp2__"
+// ends with CR LF, has a CR before every LF and holds no NUL byte. A completed
+// conversion also proves the previous one released every memory file it opened.
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/globals.h"
+#include "engine/conversion_chain.h"
+
+namespace {
+
+constexpr const char* kSourceName = "page.htm";
+constexpr const char* kResultName = "__tmp2__";
+constexpr unsigned char kOptionKey = '<';
+
+std::string privateDirectory;
+
+void removePrivateDirectory() {
+  std::remove(kSourceName);
+  std::remove(kResultName);
+  rmdir(privateDirectory.c_str());
+}
+
+void fail(const char* what) {
+  std::fprintf(stderr, "chain_fuzzer: %s\n", what);
+  std::abort();
+}
+
+void applyOptions(unsigned char first) {
+  const unsigned bits = first ^ kOptionKey;
+  QUOTES = (bits >> 0) & 1;
+  HTTP = (bits >> 1) & 1;
+  NoNL = (bits >> 2) & 1;
+  NoBR = (bits >> 3) & 1;
+  AddUrl = (bits >> 4) & 1;
+  MixUrl = (bits >> 5) & 1;
+  SaveTemp = 0;
+}
+
+void writeSource(const std::uint8_t* data, std::size_t size) {
+  std::FILE* file = std::fopen(kSourceName, "wb");
+  if (!file) fail("cannot write the source file");
+  if (size > 0 && std::fwrite(data, 1, size, file) != size) fail("cannot write the source file");
+  if (std::fclose(file) != 0) fail("cannot write the source file");
+}
+
+std::vector<unsigned char> readResult() {
+  std::FILE* file = std::fopen(kResultName, "rb");
+  if (!file) fail("no __tmp2__ after a completed conversion");
+  std::vector<unsigned char> bytes;
+  unsigned char chunk[65536];
+  std::size_t got;
+  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
+  std::fclose(file);
+  return bytes;
+}
+
+void checkResult(const std::vector<unsigned char>& bytes) {
+  const std::size_t n = bytes.size();
+  if (n < 2 || bytes[n - 2] != '\r' || bytes[n - 1] != '\n') fail("__tmp2__ does not end with CR LF");
+  for (std::size_t i = 0; i < n; ++i) {
+    if (bytes[i] == '\0') fail("__tmp2__ holds a NUL byte");
+    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) fail("__tmp2__ holds an LF without CR");
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The chain writes "__tmp2__" into the current directory: use a private one.
+  const char* base = std::getenv("TMPDIR");
+  std::string pattern = std::string(base && *base ? base : "/tmp") + "/delacer-fuzz-XXXXXX";
+  std::vector<char> name(pattern.begin(), pattern.end());
+  name.push_back('\0');
+  if (!mkdtemp(name.data()) || chdir(name.data()) != 0) fail("cannot make a private directory");
+  privateDirectory = name.data();
+  std::atexit(removePrivateDirectory);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  applyOptions(size > 0 ? data[0] : kOptionKey);
+  writeSource(data, size);
+  const ChainResult result = runConversionChain(kSourceName);
+  if (result != ChainResult::Completed) fail("the conversion of an existing source did not complete");
+  if (conversionBusy != 1) fail("conversionBusy is not 1 after a completed conversion");
+  conversionBusy = 0;
+  checkResult(readResult());
+  return 0;
+}
