@@ -1,0 +1,15 @@
+#pragma once
+
+#include "platform/ui/resource_tables.h"
+
+#include <cstddef>
+
+// The program's own resources, for the application's user resource library.
+const IResourceTables& programResources();
+
+// The tables programResources gathers, one file each.
+extern const IMenuResource mainMenuResource;
+extern const IAcceleratorTableResource mainAcceleratorTable;
+extern const IIconResource mainIconResource;
+extern const IStringResource* const stringTable;
+extern const std::size_t stringTableSize;
