@@ -1,5 +1,6 @@
 #pragma once
 
+class ISubmenu;
 class IWindow;
 
 // An event being dispatched to the handlers of a window. Events are made by the layer
@@ -41,7 +42,12 @@ public:
 // A submenu of a window's menu bar is about to be shown; parameter1 is its id.
 class IMenuEvent : public IEvent {
 public:
-    IMenuEvent(IWindow* window, unsigned long submenuId)
-        : IEvent(window, menuShowingEventId, submenuId) {}
+    IMenuEvent(IWindow* window, unsigned long submenuId, ISubmenu* submenu = nullptr)
+        : IEvent(window, menuShowingEventId, submenuId), submenu_(submenu) {}
     unsigned long menuItemId() const { return parameter1(); }
+    // The submenu about to be shown; lives for the dispatch only.
+    ISubmenu* submenu() const { return submenu_; }
+
+private:
+    ISubmenu* submenu_;
 };

@@ -30,5 +30,6 @@ public:
     virtual bool dispatchHandlerEvent(IEvent& event) = 0;
 
 private:
+    friend class IWindow;  // a window being destroyed detaches its handlers
     std::vector<IWindow*> windows_;
 };

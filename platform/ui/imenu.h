@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/iresource_id.h"
 #include "platform/ui/iwindow.h"
 
 struct IMenuData;
@@ -44,6 +45,8 @@ public:
     IColor disabledForegroundColor() const;
     IColor disabledBackgroundColor() const;
 
+    // The font of the menu bar and all its submenus.
+    IWindow& setFont(const IFont& font) override;
     IWindow& setForegroundColor(const IColor& color) override;
     IWindow& setBackgroundColor(const IColor& color) override;
     IWindow& resetForegroundColor() override;

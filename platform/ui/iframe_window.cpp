@@ -1,0 +1,123 @@
+#include "platform/ui/iframe_window.h"
+
+#include "platform/base/iexception.h"
+#include "platform/ui/ievent.h"
+#include "platform/ui/iresource_library.h"
+#include "platform/ui/private/accelerator_filter.h"
+#include "platform/ui/private/event_dispatch.h"
+#include "platform/ui/private/frame_data.h"
+#include "platform/ui/private/gui_thread.h"
+
+#include <QIcon>
+#include <QMainWindow>
+#include <QPixmap>
+
+#include <string>
+
+namespace {
+
+constexpr int defaultWidth = 640;
+constexpr int defaultHeight = 400;
+
+// The frame's widget; knows its frame data so that key and menu events find the frame.
+class FrameWidget : public QMainWindow {
+public:
+    explicit FrameWidget(FrameData* frame) : frame_(frame) {}
+    FrameData* frame() const { return frame_; }
+
+private:
+    FrameData* frame_;
+};
+
+Qt::WindowFlags flagsFor(const IFrameWindow::Style& style) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
+    if (style.has(IFrameWindow::titleBar))
+        flags |= Qt::WindowTitleHint;
+    if (style.has(IFrameWindow::systemMenu))
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (style.has(IFrameWindow::minimizeButton))
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (style.has(IFrameWindow::maximizeButton))
+        flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
+}  // namespace
+
+const IFrameWindow::Style IFrameWindow::titleBar(1u << 0);
+const IFrameWindow::Style IFrameWindow::systemMenu(1u << 1);
+const IFrameWindow::Style IFrameWindow::minimizeButton(1u << 2);
+const IFrameWindow::Style IFrameWindow::maximizeButton(1u << 3);
+const IFrameWindow::Style IFrameWindow::sizingBorder(1u << 4);
+const IFrameWindow::Style IFrameWindow::dialogBorder(1u << 5);
+
+IFrameWindow::Style IFrameWindow::defaultStyle() {
+    return sizingBorder | minimizeButton | maximizeButton;
+}
+
+FrameData* frameDataOf(QWidget* widget) {
+    for (QWidget* window = widget ? widget->window() : nullptr; window;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (auto* frame = dynamic_cast<FrameWidget*>(window))
+            return frame->frame();
+        if (window->windowType() != Qt::Popup)
+            return nullptr;  // a dialog or another top-level window of its own
+    }
+    return nullptr;
+}
+
+void issueCommand(FrameData* frame, unsigned long commandId) {
+    ICommandEvent event(frame->window, commandId);
+    dispatchEvent(frame->window, event);
+}
+
+IFrameWindow::IFrameWindow(const IResourceId& id, const Style& style)
+    : IWindow(new FrameData(id.id())) {
+    const IResourceLibrary& library = id.resourceLibrary();
+    callOnGuiThread([&] {
+        auto* frame = static_cast<FrameData*>(data());
+        auto* widget = new FrameWidget(frame);
+        widget->setWindowFlags(flagsFor(style));
+        widget->resize(defaultWidth, defaultHeight);
+        frame->widget = widget;
+        frame->accelerators = library.acceleratorTable(id.id());
+        if (frame->accelerators)
+            installAcceleratorFilter();
+    });
+}
+
+IFrameWindow::~IFrameWindow() = default;
+
+IFrameWindow& IFrameWindow::setIcon(const IResourceId& iconId) {
+    const IIconResource* icon = iconId.resourceLibrary().icon(iconId.id());
+    if (!icon)
+        throw IAccessError(("Icon resource " + std::to_string(iconId.id()) + " not found").c_str());
+    callOnGuiThread([&] {
+        QPixmap pixmap;
+        if (!pixmap.loadFromData(icon->bytes, static_cast<uint>(icon->size)))
+            throw IAccessError(("Icon resource " + std::to_string(iconId.id()) + " is not an image").c_str());
+        data()->widget->setWindowIcon(QIcon(pixmap));
+    });
+    return *this;
+}
+
+IFrameWindow& IFrameWindow::setClient(IWindow* client) {
+    callOnGuiThread([&] {
+        auto* frame = static_cast<FrameData*>(data());
+        QMainWindow* window = frame->mainWindow();
+        if (QWidget* old = window->takeCentralWidget())
+            old->setParent(nullptr);
+        frame->client = client;
+        if (client && client->data()->widget)
+            window->setCentralWidget(client->data()->widget);
+    });
+    return *this;
+}
+
+IWindow* IFrameWindow::client() const {
+    return onGuiThread<IWindow*>([&] { return static_cast<FrameData*>(data())->client; });
+}
+
+IString IFrameWindow::titleText() const {
+    return onGuiThread<IString>([&] { return static_cast<FrameData*>(data())->titleText; });
+}

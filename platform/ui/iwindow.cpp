@@ -1,0 +1,261 @@
+#include "platform/ui/iwindow.h"
+
+#include "platform/ui/ievent.h"
+#include "platform/ui/ihandler.h"
+#include "platform/ui/private/event_dispatch.h"
+#include "platform/ui/private/gui_thread.h"
+#include "platform/ui/private/window_data.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <atomic>
+
+namespace {
+
+std::atomic<IWindowExceptionFn*> installedExceptionFunction{nullptr};
+
+// The desktop: owner of boxes that belong to no frame.
+class DesktopWindow : public IWindow {
+public:
+    DesktopWindow() : IWindow(new IWindowData(1)) {}
+};
+
+// An event posted with IWindow::postEvent, delivered to the window's handlers.
+class PostedEvent : public QEvent {
+public:
+    static QEvent::Type kind() {
+        static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    PostedEvent(unsigned long id, unsigned long p1, unsigned long p2)
+        : QEvent(kind()), id(id), p1(p1), p2(p2) {}
+    unsigned long id, p1, p2;
+};
+
+// Delivers the posted events of one window; a child of the window's widget, so it goes
+// with it (events for a destroyed window are dropped).
+class PostedEventReceiver : public QObject {
+public:
+    PostedEventReceiver(IWindow* window, QObject* parent) : QObject(parent), window_(window) {}
+    bool event(QEvent* event) override {
+        if (event->type() != PostedEvent::kind())
+            return QObject::event(event);
+        auto* posted = static_cast<PostedEvent*>(event);
+        IEvent windowEvent(window_, posted->id, posted->p1, posted->p2);
+        dispatchEvent(window_, windowEvent);
+        return true;
+    }
+
+private:
+    IWindow* window_;
+};
+
+int desktopHeight() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->geometry().height() : 0;
+}
+
+}  // namespace
+
+QColor toQColor(const IColor& color) {
+    return QColor(color.redMix(), color.greenMix(), color.blueMix());
+}
+
+IColor toIColor(const QColor& color) {
+    return IColor(static_cast<unsigned char>(color.red()), static_cast<unsigned char>(color.green()),
+                  static_cast<unsigned char>(color.blue()));
+}
+
+QColor IWindowData::systemColor(QPalette::ColorGroup group, QPalette::ColorRole role) const {
+    return (widget ? QApplication::palette(widget) : QApplication::palette()).color(group, role);
+}
+
+void IWindowData::applyColors() {
+    if (!widget)
+        return;
+    QPalette palette = QApplication::palette(widget);
+    if (foreground)
+        palette.setColor(foregroundRole, *foreground);
+    if (background)
+        palette.setColor(backgroundRole, *background);
+    widget->setPalette(palette);
+}
+
+IWindow::IWindow(IWindowData* data) : data_(data) {
+    ensureGuiApplication();
+    data_->window = this;
+}
+
+IWindow::~IWindow() {
+    for (IHandler* handler : data_->handlers) {
+        auto& windows = handler->windows_;
+        windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+    }
+    delete data_->widget.data();
+    delete data_;
+}
+
+unsigned long IWindow::id() const { return data_->id; }
+
+IWindow* IWindow::desktopWindow() {
+    static DesktopWindow* desktop = onGuiThread<DesktopWindow*>([] { return new DesktopWindow; });
+    return desktop;
+}
+
+IWindowExceptionFn* IWindow::setExceptionFunction(IWindowExceptionFn* function) {
+    return installedExceptionFunction.exchange(function);
+}
+
+IWindowExceptionFn* IWindow::exceptionFunction() { return installedExceptionFunction.load(); }
+
+IWindow& IWindow::setFocus() {
+    callOnGuiThread([&] {
+        if (data_->widget)
+            data_->widget->setFocus(Qt::OtherFocusReason);
+    });
+    return *this;
+}
+
+IWindow& IWindow::show(bool showWindow) {
+    callOnGuiThread([&] {
+        if (data_->widget)
+            data_->widget->setVisible(showWindow);
+    });
+    return *this;
+}
+
+bool IWindow::isVisible() const {
+    return onGuiThread<bool>([&] { return data_->widget && data_->widget->isVisible(); });
+}
+
+IWindow& IWindow::sizeTo(const ISize& size) {
+    callOnGuiThread([&] {
+        QWidget* widget = data_->widget;
+        if (!widget)
+            return;
+        // The size is the whole frame's; the decoration is what the frame adds.
+        const QSize decoration = widget->frameGeometry().size() - widget->geometry().size();
+        const QPoint lowerLeft(widget->frameGeometry().left(), widget->frameGeometry().bottom());
+        widget->resize(static_cast<int>(size.width()) - decoration.width(),
+                       static_cast<int>(size.height()) - decoration.height());
+        // Keep the lower-left corner where it was, as the desktop's frames do.
+        widget->move(lowerLeft.x(), lowerLeft.y() + 1 - static_cast<int>(size.height()));
+    });
+    return *this;
+}
+
+IWindow& IWindow::moveTo(const IPoint& position) {
+    callOnGuiThread([&] {
+        QWidget* widget = data_->widget;
+        if (!widget)
+            return;
+        const int frameHeight = widget->frameGeometry().height();
+        widget->move(static_cast<int>(position.x()),
+                     desktopHeight() - static_cast<int>(position.y()) - frameHeight);
+    });
+    return *this;
+}
+
+IPoint IWindow::position() const {
+    return onGuiThread<IPoint>([&] {
+        QWidget* widget = data_->widget;
+        if (!widget)
+            return IPoint();
+        const QRect frame = widget->frameGeometry();
+        return IPoint(frame.left(), desktopHeight() - (frame.top() + frame.height()));
+    });
+}
+
+ISize IWindow::size() const {
+    return onGuiThread<ISize>([&] {
+        QWidget* widget = data_->widget;
+        if (!widget)
+            return ISize();
+        const QRect frame = widget->frameGeometry();
+        return ISize(frame.width(), frame.height());
+    });
+}
+
+IWindow& IWindow::postEvent(unsigned long eventId, unsigned long parameter1,
+                            unsigned long parameter2) {
+    // The receiver is made on the GUI thread (the first post does so there, waiting).
+    QObject* receiver = onGuiThread<QObject*>([&]() -> QObject* {
+        if (!data_->widget)
+            return nullptr;
+        auto* existing = data_->widget->findChild<PostedEventReceiver*>(QString(), Qt::FindDirectChildrenOnly);
+        return existing ? existing : new PostedEventReceiver(this, data_->widget);
+    });
+    if (receiver)
+        QCoreApplication::postEvent(receiver, new PostedEvent(eventId, parameter1, parameter2));
+    return *this;
+}
+
+IWindow& IWindow::setFont(const IFont& font) {
+    callOnGuiThread([&] {
+        if (data_->widget)
+            data_->widget->setFont(QFont(QString::fromLocal8Bit(font.name().c_str()),
+                                         static_cast<int>(font.pointSize())));
+    });
+    return *this;
+}
+
+IFont IWindow::font() const {
+    return onGuiThread<IFont>([&] {
+        const QFont shown = data_->widget ? data_->widget->font() : QApplication::font();
+        const int points = shown.pointSize() > 0 ? shown.pointSize() : QFontInfo(shown).pointSize();
+        return IFont(shown.family().toLocal8Bit().constData(), static_cast<unsigned long>(points));
+    });
+}
+
+IWindow& IWindow::setForegroundColor(const IColor& color) {
+    callOnGuiThread([&] {
+        data_->foreground = toQColor(color);
+        data_->applyColors();
+    });
+    return *this;
+}
+
+IWindow& IWindow::setBackgroundColor(const IColor& color) {
+    callOnGuiThread([&] {
+        data_->background = toQColor(color);
+        data_->applyColors();
+    });
+    return *this;
+}
+
+IWindow& IWindow::resetForegroundColor() {
+    callOnGuiThread([&] {
+        data_->foreground.reset();
+        data_->applyColors();
+    });
+    return *this;
+}
+
+IWindow& IWindow::resetBackgroundColor() {
+    callOnGuiThread([&] {
+        data_->background.reset();
+        data_->applyColors();
+    });
+    return *this;
+}
+
+IColor IWindow::foregroundColor() const {
+    return onGuiThread<IColor>([&] {
+        return toIColor(data_->foreground ? *data_->foreground
+                                          : data_->systemColor(QPalette::Active, data_->foregroundRole));
+    });
+}
+
+IColor IWindow::backgroundColor() const {
+    return onGuiThread<IColor>([&] {
+        return toIColor(data_->background ? *data_->background
+                                          : data_->systemColor(QPalette::Active, data_->backgroundRole));
+    });
+}

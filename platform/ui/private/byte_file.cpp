@@ -1,0 +1,144 @@
+#include "platform/ui/private/byte_file.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+bool writeAll(int fd, const std::string& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+std::string directoryOf(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// Writing into a pipe whose reader has gone must fail the write, not end the process:
+// SIGPIPE is held off on this thread for the time of the write, and a pending one taken.
+class SigpipeBlock {
+public:
+    SigpipeBlock() {
+        sigemptyset(&pipeSignal_);
+        sigaddset(&pipeSignal_, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipeSignal_, &previous_);
+    }
+    ~SigpipeBlock() {
+        sigset_t pending;
+        sigpending(&pending);
+        if (sigismember(&pending, SIGPIPE)) {
+            const timespec noWait{0, 0};
+            sigtimedwait(&pipeSignal_, nullptr, &noWait);
+        }
+        pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+    }
+
+private:
+    sigset_t pipeSignal_;
+    sigset_t previous_;
+};
+
+bool printBytes(const std::string& bytes) {
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[0], STDIN_FILENO);
+    char program[] = "lp";
+    char* argv[] = {program, nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "lp", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[0]);
+    if (spawned != 0) {
+        ::close(pipeEnds[1]);
+        return false;
+    }
+    bool written;
+    {
+        SigpipeBlock block;
+        written = writeAll(pipeEnds[1], bytes);
+        ::close(pipeEnds[1]);
+    }
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The file-creation mask, read without changing it (umask() would, for every thread).
+mode_t processUmask() {
+    mode_t mask = 022;
+    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        unsigned value;
+        while (std::fgets(line, sizeof line, status))
+            if (std::sscanf(line, "Umask: %o", &value) == 1)
+                mask = static_cast<mode_t>(value);
+        std::fclose(status);
+    }
+    return mask;
+}
+
+}  // namespace
+
+bool isPrinterName(const std::string& name) {
+    return name.size() == 3 && (name[0] | 0x20) == 'p' && (name[1] | 0x20) == 'r' &&
+           (name[2] | 0x20) == 'n';
+}
+
+bool readWholeFile(const std::string& name, std::string& bytes) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file)
+        return false;
+    bytes.clear();
+    char buffer[65536];
+    std::size_t got;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        bytes.append(buffer, got);
+    const bool ok = !std::ferror(file);
+    std::fclose(file);
+    return ok;
+}
+
+bool writeWholeFile(const std::string& name, const std::string& bytes) {
+    if (isPrinterName(name))
+        return printBytes(bytes);
+    struct stat existing;
+    const bool exists = ::stat(name.c_str(), &existing) == 0;
+    if (exists && (!S_ISREG(existing.st_mode) || ::access(name.c_str(), W_OK) != 0))
+        return false;
+    std::string temporary = directoryOf(name) + "/.delacer-XXXXXX";
+    const int fd = ::mkstemp(&temporary[0]);
+    if (fd < 0)
+        return false;
+    const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~processUmask());
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    if (ok)
+        ok = std::rename(temporary.c_str(), name.c_str()) == 0;
+    if (!ok)
+        ::unlink(temporary.c_str());
+    return ok;
+}

@@ -1,0 +1,54 @@
+#include "platform/ui/private/code_page.h"
+
+#include "platform/ui/private/code_page_tables.h"
+
+#include <cstdlib>
+#include <cstring>
+
+CodePage::CodePage(const char16_t (&characters)[256]) : characters_(characters) {
+    std::memset(bytes_, '?', sizeof bytes_);
+    for (int b = 0; b < 256; ++b)
+        bytes_[characters[b]] = static_cast<unsigned char>(b);
+    // The glyph that a CR kept inside a line of the view shows as (see view_text.cpp).
+    bytes_[0x266A] = 0x0D;
+}
+
+unsigned char CodePage::byte(QChar character) const { return bytes_[character.unicode()]; }
+
+QString CodePage::decode(const char* bytes, std::size_t length) const {
+    QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (std::size_t i = 0; i < length; ++i)
+        out[i] = QChar(characters_[static_cast<unsigned char>(bytes[i])]);
+    return text;
+}
+
+std::string CodePage::encode(const QString& text) const {
+    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
+    const QChar* in = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        bytes[static_cast<std::size_t>(i)] = static_cast<char>(bytes_[in[i].unicode()]);
+    return bytes;
+}
+
+namespace {
+
+// The first number of CODEPAGE ("850,437"), 0 when unset or unreadable.
+unsigned long configuredCodePage() {
+    const char* list = std::getenv("CODEPAGE");
+    if (!list)
+        return 0;
+    char* end = nullptr;
+    unsigned long number = std::strtoul(list, &end, 10);
+    return end == list ? 0 : number;
+}
+
+}  // namespace
+
+const CodePage& codePageNumber(unsigned long number) {
+    static const CodePage page437(codePage437);
+    static const CodePage page850(codePage850);
+    return number == 850 ? page850 : page437;
+}
+
+const CodePage& activeCodePage() { return codePageNumber(configuredCodePage()); }

@@ -1,0 +1,67 @@
+#include "platform/ui/private/event_dispatch.h"
+
+#include "platform/base/iexception.h"
+#include "platform/ui/ievent.h"
+#include "platform/ui/ihandler.h"
+#include "platform/ui/iwindow.h"
+#include "platform/ui/iwindow_exception_fn.h"
+#include "platform/ui/private/window_data.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+std::exception_ptr unhandled;
+
+void throwOn(std::exception_ptr failure) {
+    if (!unhandled)
+        unhandled = failure;
+    QCoreApplication::exit(1);
+}
+
+}  // namespace
+
+bool guardedCall(IEvent& event, const std::function<bool()>& call) {
+    try {
+        return call();
+    } catch (IException& exception) {
+        IWindowExceptionFn* function = IWindow::exceptionFunction();
+        bool handled = false;
+        if (function) {
+            try {
+                handled = function->handleException(exception, event);
+            } catch (...) {
+                throwOn(std::current_exception());
+                return true;
+            }
+        }
+        if (!handled)
+            throwOn(std::current_exception());
+        return true;
+    } catch (...) {
+        throwOn(std::current_exception());
+        return true;
+    }
+}
+
+bool dispatchEvent(IWindow* window, IEvent& event) {
+    if (!window)
+        return false;
+    // A handler may detach handlers while it runs: work on a copy.
+    std::vector<IHandler*> handlers = window->data()->handlers;
+    for (auto handler = handlers.rbegin(); handler != handlers.rend(); ++handler) {
+        if (guardedCall(event, [&] { return (*handler)->dispatchHandlerEvent(event); }))
+            return true;
+        if (unhandled)
+            return true;
+    }
+    return false;
+}
+
+std::exception_ptr takeUnhandledException() {
+    std::exception_ptr failure = unhandled;
+    unhandled = nullptr;
+    return failure;
+}
+
+bool hasUnhandledException() { return static_cast<bool>(unhandled); }

@@ -1,0 +1,106 @@
+#include "platform/ui/private/gui_thread.h"
+
+#include "platform/ui/iapplication.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QThread>
+
+#include <condition_variable>
+#include <exception>
+#include <mutex>
+
+namespace {
+
+std::mutex callMutex;
+std::condition_variable callChanged;
+std::size_t waitingCalls = 0;
+
+struct QueuedCall {
+    const std::function<void()>* call;
+    std::exception_ptr failure;
+    bool done = false;
+};
+
+class CallEvent : public QEvent {
+public:
+    static QEvent::Type kind() {
+        static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    explicit CallEvent(QueuedCall* queued) : QEvent(kind()), queued(queued) {}
+    QueuedCall* queued;
+};
+
+// Lives on the GUI thread; carries out the calls queued to it.
+class CallReceiver : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() != CallEvent::kind())
+            return QObject::event(event);
+        QueuedCall* queued = static_cast<CallEvent*>(event)->queued;
+        try {
+            (*queued->call)();
+        } catch (...) {
+            queued->failure = std::current_exception();
+        }
+        std::lock_guard<std::mutex> lock(callMutex);
+        queued->done = true;
+        --waitingCalls;
+        callChanged.notify_all();
+        return true;
+    }
+};
+
+CallReceiver* receiver = nullptr;
+
+}  // namespace
+
+void ensureGuiApplication() {
+    if (!QCoreApplication::instance()) {
+        // QApplication keeps references to argc and argv for its whole life.
+        static int argc = 1;
+        static char name[] = "delacer";
+        static char* argv[] = {name, nullptr};
+        new QApplication(argc, argv);
+    }
+    if (!receiver)
+        receiver = new CallReceiver;
+}
+
+bool isGuiThread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+void callOnGuiThread(const std::function<void()>& call) {
+    if (isGuiThread()) {
+        ensureGuiApplication();
+        call();
+        return;
+    }
+    QueuedCall queued{&call, nullptr};
+    {
+        std::lock_guard<std::mutex> lock(callMutex);
+        ++waitingCalls;
+        callChanged.notify_all();
+    }
+    QCoreApplication::postEvent(receiver, new CallEvent(&queued));
+    std::unique_lock<std::mutex> lock(callMutex);
+    callChanged.wait(lock, [&] { return queued.done; });
+    lock.unlock();
+    if (queued.failure)
+        std::rethrow_exception(queued.failure);
+}
+
+std::size_t pendingGuiCalls() {
+    std::lock_guard<std::mutex> lock(callMutex);
+    return waitingCalls;
+}
+
+void waitForPendingGuiCalls(std::size_t count) {
+    std::unique_lock<std::mutex> lock(callMutex);
+    callChanged.wait(lock, [&] { return waitingCalls >= count; });
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QColor>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+#include <vector>
+
+class IHandler;
+class IWindow;
+
+// What the layer keeps for each window: its widget, its handlers and its colours.
+// Owned by its IWindow; touched on the GUI thread only.
+struct IWindowData {
+    explicit IWindowData(unsigned long id) : id(id) {}
+    virtual ~IWindowData() = default;
+
+    unsigned long id;
+    IWindow* window = nullptr;
+    QPointer<QWidget> widget;
+    std::vector<IHandler*> handlers;  // in order of attachment; the last is asked first
+
+    // The palette roles that this kind of window paints its text and background with.
+    QPalette::ColorRole foregroundRole = QPalette::WindowText;
+    QPalette::ColorRole backgroundRole = QPalette::Window;
+    std::optional<QColor> foreground;
+    std::optional<QColor> background;
+
+    // The colour the widget would have without any colour set on it.
+    QColor systemColor(QPalette::ColorGroup group, QPalette::ColorRole role) const;
+    // Rebuilds the widget's palette from the system one and the colours that are set.
+    virtual void applyColors();
+};
+
+QColor toQColor(const class IColor& color);
+IColor toIColor(const QColor& color);
