@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds the chain fuzzer (clang, AddressSanitizer and UndefinedBehaviorSanitizer, coverage
-# instrumentation on every target) in build-fuzz/ and runs it on the seed corpus.
+# Builds the chain fuzzer (clang, AddressSanitizer and UndefinedBehaviorSanitizer, and with
+# DELACER_BUILD_FUZZ coverage instrumentation on every target) in build-fuzz/ and runs it
+# on the seed corpus.
 #
 #   bash fuzz/run-fuzz.sh [SECONDS]      default 60
 #
@@ -16,7 +17,6 @@ bash "$top/scripts/install-packages.sh"
 cmake -S "$top" -B "$build" \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_C_FLAGS=-fsanitize=fuzzer-no-link -DCMAKE_CXX_FLAGS=-fsanitize=fuzzer-no-link \
   -DDELACER_SANITIZE=ON -DDELACER_BUILD_FUZZ=ON \
   -DDELACER_BUILD_TESTS=OFF -DDELACER_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target delacer_chain_fuzzer
