@@ -1,0 +1,31 @@
+#include "engine/append_link_list.h"
+
+#include "app/globals.h"
+#include "engine/chain_files.h"
+#include "engine/line_piece.h"
+
+namespace {
+
+// The blank after the last link line is a piece without LF at the end: never written.
+void copyLinkLines(crt::FILE* links, crt::FILE* result) {
+    char piece[kLineBufferSize];
+    crt::fgets(piece, kLinePieceRoom, links);
+    while (!crt::feof(links)) {
+        crt::fputs(piece, result);
+        crt::fgets(piece, kLinePieceRoom, links);
+    }
+}
+
+}  // namespace
+
+void appendLinkList(crt::FILE* result) {
+    if (AddUrl) {
+        if (crt::FILE* links = crt::fopen(kLinkFile, "r type=memory")) {
+            copyLinkLines(links, result);
+            crt::fclose(links);
+        }
+    }
+    crt::fputc('\n', result);
+    crt::fflush(result);
+    crt::fclose(result);
+}

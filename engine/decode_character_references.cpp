@@ -1,0 +1,123 @@
+#include "engine/decode_character_references.h"
+
+#include <cstring>
+
+#include "engine/active_code_page.h"
+#include "engine/chain_files.h"
+#include "engine/entity_lookup.h"
+#include "platform/crt/stream.h"
+
+namespace {
+
+bool isLetterOrDigit(int c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+int upperCase(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+
+class ReferencePass {
+public:
+    ReferencePass(crt::FILE* input, crt::FILE* output, const ReferenceTableSet& tables)
+        : input_(input), output_(output), tables_(tables) {}
+
+    void run() {
+        for (int c = crt::fgetc(input_); !crt::feof(input_); c = crt::fgetc(input_)) {
+            if (c == '&') {
+                decodeReference();
+            } else {
+                crt::fputc(c, output_);
+            }
+        }
+        crt::fputc('\n', output_);
+    }
+
+private:
+    bool ended() { return crt::feof(input_) != 0; }
+
+    void append(int c) {
+        text_[length_++] = static_cast<char>(c);
+        text_[length_] = '\0';
+    }
+
+    // Reads past the zeros that lead a number; none of them is stored.
+    int skipZeros(int c) {
+        while (c == '0') {
+            c = crt::fgetc(input_);
+        }
+        return c;
+    }
+
+    void decodeReference() {
+        length_ = 0;
+        append('&');
+        bool hexadecimal = false;
+        int c = crt::fgetc(input_);
+        if (c == '#') {
+            append('#');
+            c = skipZeros(crt::fgetc(input_));
+            if (c == 'x' || c == 'X') {
+                append('X');
+                hexadecimal = true;
+                c = skipZeros(crt::fgetc(input_));
+            }
+        }
+        while (isLetterOrDigit(c) && length_ < kReferenceTextLimit && !ended()) {
+            append(hexadecimal ? upperCase(c) : c);
+            c = crt::fgetc(input_);
+        }
+        bool semicolon = false;
+        if (!ended()) {
+            if (c == ';') {
+                semicolon = true;
+            } else {
+                crt::ungetc(c, input_);
+            }
+        }
+        const EntityEntry* row = lookUp();
+        if (row) {
+            crt::fputc(row->value, output_);
+            return;
+        }
+        crt::fputs(text_, output_);
+        if (semicolon) {
+            crt::fputc(';', output_);
+        }
+    }
+
+    // A numeric text only ever matches in its own table, since no name starts with "&#".
+    const EntityEntry* lookUp() const {
+        const EntityEntry* row = nullptr;
+        if (std::strncmp(text_, "&#X", 3) == 0) {
+            row = findEntity(tables_.hexadecimal, text_);
+        } else if (std::strncmp(text_, "&#", 2) == 0) {
+            row = findEntity(tables_.decimal, text_);
+        }
+        return row ? row : findEntity(tables_.named, text_);
+    }
+
+    crt::FILE* input_;
+    crt::FILE* output_;
+    const ReferenceTableSet& tables_;
+    char text_[kReferenceTextLimit + 1] = {};
+    std::size_t length_ = 0;
+};
+
+}  // namespace
+
+bool decodeCharacterReferences(std::uint32_t codePage) {
+    crt::FILE* output = crt::fopen(kDecodedFile, "wb type=memory");
+    if (!output) {
+        return false;
+    }
+    crt::FILE* input = crt::fopen(kTagFreeFile, "rb type=memory");
+    if (!input) {
+        crt::fclose(output);
+        return false;
+    }
+    ReferencePass(input, output, referenceTablesFor(codePage)).run();
+    crt::fflush(output);
+    crt::fclose(input);
+    crt::fclose(output);
+    crt::remove(kTagFreeFile);
+    return true;
+}

@@ -1,0 +1,47 @@
+#include "engine/trim_line_ends.h"
+
+#include <cstring>
+
+#include "engine/chain_files.h"
+#include "engine/line_piece.h"
+#include "platform/crt/stream.h"
+
+namespace {
+
+// White space of the C locale: blank, TAB, LF, VT, FF and CR.
+bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+void trimPieces(crt::FILE* input, crt::FILE* output) {
+    char piece[kLineBufferSize];
+    crt::fgets(piece, kLinePieceRoom, input);
+    while (!crt::feof(input)) {
+        std::size_t length = std::strlen(piece);
+        while (length > 0 && isWhiteSpace(piece[length - 1])) {
+            --length;
+        }
+        piece[length] = '\n';
+        piece[length + 1] = '\0';
+        crt::fputs(piece, output);
+        crt::fgets(piece, kLinePieceRoom, input);
+    }
+}
+
+}  // namespace
+
+bool trimLineEnds() {
+    crt::FILE* output = crt::fopen(kTrimmedFile, "wb type=memory");
+    if (!output) {
+        return false;
+    }
+    crt::FILE* input = crt::fopen(kDecodedFile, "rb type=memory");
+    if (!input) {
+        crt::fclose(output);
+        return false;
+    }
+    trimPieces(input, output);
+    crt::fflush(output);
+    crt::fclose(input);
+    crt::fclose(output);
+    crt::remove(kDecodedFile);
+    return true;
+}

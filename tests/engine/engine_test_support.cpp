@@ -1,0 +1,103 @@
+#include "tests/engine/engine_test_support.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/globals.h"
+#include "engine/chain_files.h"
+
+void setOptions(unsigned options) {
+    QUOTES = (options & kQuotes) ? 1 : 0;
+    HTTP = (options & kHttp) ? 1 : 0;
+    NoNL = (options & kNoNl) ? 1 : 0;
+    NoBR = (options & kNoBr) ? 1 : 0;
+    AddUrl = (options & kAddUrl) ? 1 : 0;
+    MixUrl = (options & kMixUrl) ? 1 : 0;
+    SaveTemp = (options & kSaveTemp) ? 1 : 0;
+}
+
+void writeMemoryFile(const char* name, const std::string& bytes) {
+    crt::FILE* out = crt::fopen(name, "wb type=memory");
+    ASSERT_NE(out, nullptr) << name;
+    crt::fwrite(bytes.data(), 1, bytes.size(), out);
+    crt::fclose(out);
+}
+
+std::string readMemoryFile(const char* name) {
+    crt::FILE* in = crt::fopen(name, "rb type=memory");
+    if (!in) {
+        return "<no file>";
+    }
+    std::string contents;
+    for (int c = crt::fgetc(in); !crt::feof(in); c = crt::fgetc(in)) {
+        contents += static_cast<char>(c);
+    }
+    crt::fclose(in);
+    return contents;
+}
+
+bool memoryFileExists(const char* name) {
+    crt::FILE* in = crt::fopen(name, "rb type=memory");
+    if (!in) {
+        return false;
+    }
+    crt::fclose(in);
+    return true;
+}
+
+std::string readDiskFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeDiskFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+std::string runStreamPass(StreamPass pass, const std::string& input) {
+    writeMemoryFile("pass-input", input);
+    crt::FILE* in = crt::fopen("pass-input", "rb type=memory");
+    crt::FILE* out = crt::fopen("pass-output", "wb type=memory");
+    pass(in, out);
+    crt::fclose(in);
+    crt::fclose(out);
+    std::string output = readMemoryFile("pass-output");
+    crt::remove("pass-input");
+    crt::remove("pass-output");
+    return output;
+}
+
+void EngineTest::resetEngineState() {
+    setOptions(kNoOptions);
+    conversionBusy = 0;
+    for (const char* name : {kLinkFile, kNulFreeFile, kCollapsedFile, kQuotesFile, kTagFreeFile,
+                             kDecodedFile, kTrimmedFile, kNormalisedFile}) {
+        // A name without a memory file would remove a disk file of that name.
+        if (memoryFileExists(name)) {
+            crt::remove(name);
+        }
+    }
+}
+
+void ScratchDirectoryTest::SetUp() {
+    EngineTest::SetUp();
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    previous_ = previous;
+    char pattern[] = "/tmp/delacer-engine-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    directory_ = pattern;
+    ASSERT_EQ(chdir(directory_.c_str()), 0);
+}
+
+void ScratchDirectoryTest::TearDown() {
+    EXPECT_EQ(chdir(previous_.c_str()), 0);
+    std::error_code ignored;
+    std::filesystem::remove_all(directory_, ignored);
+    EngineTest::TearDown();
+}
