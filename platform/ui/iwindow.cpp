@@ -5,6 +5,7 @@
 #include "platform/ui/private/event_dispatch.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/window_data.h"
+#include "platform/ui/private/window_widget.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -258,4 +259,10 @@ IColor IWindow::backgroundColor() const {
         return toIColor(data_->background ? *data_->background
                                           : data_->systemColor(QPalette::Active, data_->backgroundRole));
     });
+}
+
+QWidget* widgetOf(const IWindow* window) {
+    if (!window || window == IWindow::desktopWindow())
+        return nullptr;
+    return window->data()->widget;
 }
