@@ -26,10 +26,7 @@ cmake --build "$build" --parallel "$(nproc)" --target delacer_chain_fuzzer
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/corpus" "$work/tmp" "$findings"
-cp "$top"/fuzz/corpus/* "$work/corpus/"
-if [ -d "$top/tests/engine/fixtures" ]; then
-  find "$top/tests/engine/fixtures" -type f -size -64k -exec cp -t "$work/corpus/" {} +
-fi
+cp "$top"/fuzz/corpus/* "$top"/examples/*.htm "$work/corpus/"
 
 TMPDIR="$work/tmp" \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
