@@ -8,8 +8,6 @@
 #include "platform/ui/private/window_widget.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFont>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -17,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <unordered_map>
 
 namespace {
 
@@ -28,35 +27,10 @@ public:
     DesktopWindow() : IWindow(new IWindowData(1)) {}
 };
 
-// An event posted with IWindow::postEvent, delivered to the window's handlers.
-class PostedEvent : public QEvent {
-public:
-    static QEvent::Type kind() {
-        static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return type;
-    }
-    PostedEvent(unsigned long id, unsigned long p1, unsigned long p2)
-        : QEvent(kind()), id(id), p1(p1), p2(p2) {}
-    unsigned long id, p1, p2;
-};
-
-// Delivers the posted events of one window; a child of the window's widget, so it goes
-// with it (events for a destroyed window are dropped).
-class PostedEventReceiver : public QObject {
-public:
-    PostedEventReceiver(IWindow* window, QObject* parent) : QObject(parent), window_(window) {}
-    bool event(QEvent* event) override {
-        if (event->type() != PostedEvent::kind())
-            return QObject::event(event);
-        auto* posted = static_cast<PostedEvent*>(event);
-        IEvent windowEvent(window_, posted->id, posted->p1, posted->p2);
-        dispatchEvent(window_, windowEvent);
-        return true;
-    }
-
-private:
-    IWindow* window_;
-};
+// The windows alive now, by serial number, so that an event posted to a window that is
+// destroyed before it arrives is dropped. GUI thread only.
+std::unordered_map<unsigned long long, IWindow*> liveWindows;
+std::atomic<unsigned long long> nextSerial{1};
 
 int desktopHeight() {
     QScreen* screen = QGuiApplication::primaryScreen();
@@ -92,9 +66,12 @@ void IWindowData::applyColors() {
 IWindow::IWindow(IWindowData* data) : data_(data) {
     ensureGuiApplication();
     data_->window = this;
+    data_->serial = nextSerial++;
+    callOnGuiThread([&] { liveWindows.emplace(data_->serial, this); });
 }
 
 IWindow::~IWindow() {
+    callOnGuiThread([&] { liveWindows.erase(data_->serial); });
     for (IHandler* handler : data_->handlers) {
         auto& windows = handler->windows_;
         windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
@@ -186,15 +163,14 @@ ISize IWindow::size() const {
 
 IWindow& IWindow::postEvent(unsigned long eventId, unsigned long parameter1,
                             unsigned long parameter2) {
-    // The receiver is made on the GUI thread (the first post does so there, waiting).
-    QObject* receiver = onGuiThread<QObject*>([&]() -> QObject* {
-        if (!data_->widget)
-            return nullptr;
-        auto* existing = data_->widget->findChild<PostedEventReceiver*>(QString(), Qt::FindDirectChildrenOnly);
-        return existing ? existing : new PostedEventReceiver(this, data_->widget);
+    const unsigned long long serial = data_->serial;
+    postToGuiThread([serial, eventId, parameter1, parameter2] {
+        auto live = liveWindows.find(serial);
+        if (live == liveWindows.end())
+            return;
+        IEvent event(live->second, eventId, parameter1, parameter2);
+        dispatchEvent(live->second, event);
     });
-    if (receiver)
-        QCoreApplication::postEvent(receiver, new PostedEvent(eventId, parameter1, parameter2));
     return *this;
 }
 

@@ -47,6 +47,9 @@ bool guardedCall(IEvent& event, const std::function<bool()>& call) {
 bool dispatchEvent(IWindow* window, IEvent& event) {
     if (!window)
         return false;
+    // The loop is ending with an exception: no handler runs any more before run() throws.
+    if (unhandled)
+        return true;
     // A handler may detach handlers while it runs: work on a copy.
     std::vector<IHandler*> handlers = window->data()->handlers;
     for (auto handler = handlers.rbegin(); handler != handlers.rend(); ++handler) {

@@ -14,7 +14,8 @@ class IWindow;
 bool guardedCall(IEvent& event, const std::function<bool()>& call);
 
 // Offers the event to the window's handlers (the last attached first) inside the guard,
-// until one takes it. False when none did.
+// until one takes it. False when none did. While an exception is on its way out of
+// run(), events are dropped.
 bool dispatchEvent(IWindow* window, IEvent& event);
 
 // The kept exception, if any, and clears it (for run()).

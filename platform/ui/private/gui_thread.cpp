@@ -35,9 +35,24 @@ public:
 };
 
 // Lives on the GUI thread; carries out the calls queued to it.
+// A call queued without waiting for it.
+class PostedCallEvent : public QEvent {
+public:
+    static QEvent::Type kind() {
+        static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    explicit PostedCallEvent(std::function<void()> call) : QEvent(kind()), call(std::move(call)) {}
+    std::function<void()> call;
+};
+
 class CallReceiver : public QObject {
 public:
     bool event(QEvent* event) override {
+        if (event->type() == PostedCallEvent::kind()) {
+            static_cast<PostedCallEvent*>(event)->call();
+            return true;
+        }
         if (event->type() != CallEvent::kind())
             return QObject::event(event);
         QueuedCall* queued = static_cast<CallEvent*>(event)->queued;
@@ -93,6 +108,10 @@ void callOnGuiThread(const std::function<void()>& call) {
     lock.unlock();
     if (queued.failure)
         std::rethrow_exception(queued.failure);
+}
+
+void postToGuiThread(std::function<void()> call) {
+    QCoreApplication::postEvent(receiver, new PostedCallEvent(std::move(call)));
 }
 
 std::size_t pendingGuiCalls() {

@@ -17,6 +17,9 @@ void ensureGuiApplication();
 bool isGuiThread();
 void callOnGuiThread(const std::function<void()>& call);
 
+// Queues `call` for the GUI thread's event loop and returns at once (any thread).
+void postToGuiThread(std::function<void()> call);
+
 // The result-returning form.
 template <typename Result, typename Call>
 Result onGuiThread(Call call) {

@@ -18,6 +18,7 @@ struct IWindowData {
     virtual ~IWindowData() = default;
 
     unsigned long id;
+    unsigned long long serial = 0;  // unique for the life of the process
     IWindow* window = nullptr;
     QPointer<QWidget> widget;
     std::vector<IHandler*> handlers;  // in order of attachment; the last is asked first

@@ -1,0 +1,201 @@
+// The cross-thread rule: a window call from another thread is carried out by the GUI
+// thread, in its event loop or a modal loop, while the caller waits; what it throws is
+// rethrown on the caller's thread. A message box asked for by a worker runs on the GUI
+// thread.
+#include "tests/platform/ui/test_resources.h"
+#include "tests/support/modal_answer.h"
+
+#include "platform/base/iexception.h"
+#include "platform/ui/icommand_handler.h"
+#include "platform/ui/iframe_window.h"
+#include "platform/ui/imenu.h"
+#include "platform/ui/imessage_box.h"
+#include "platform/ui/imulti_line_edit.h"
+#include "platform/ui/ititle.h"
+#include "platform/ui/private/gui_thread.h"
+#include "platform/ui/private/window_widget.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Runs `body` for each command, like the program's handler that starts a worker.
+class CommandRunner : public ICommandHandler {
+public:
+    std::function<void()> body;
+
+protected:
+    bool command(ICommandEvent&) override {
+        body();
+        return true;
+    }
+};
+
+}  // namespace
+
+class CrossThreadTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<IFrameWindow> frame_;
+    std::unique_ptr<IMultiLineEdit> view_;
+    std::unique_ptr<IMenuBar> menuBar_;
+    std::unique_ptr<CommandRunner> runner_;
+    std::thread worker_;
+    std::atomic<bool> workerDone_{false};
+
+    void startWorker(std::function<void()> body) {
+        workerDone_ = false;
+        worker_ = std::thread([this, body] {
+            body();
+            workerDone_ = true;
+        });
+    }
+
+    void issueCommand() {
+        QTest::keyClick(widgetOf(view_.get()), Qt::Key_F3);
+    }
+
+private slots:
+    void initTestCase() { test_resources::install(); }
+
+    void init() {
+        frame_ = std::make_unique<IFrameWindow>(IResourceId(test_resources::frameId));
+        view_ = std::make_unique<IMultiLineEdit>(101, frame_.get(), frame_.get());
+        menuBar_ = std::make_unique<IMenuBar>(IResourceId(test_resources::frameId), frame_.get());
+        runner_ = std::make_unique<CommandRunner>();
+        frame_->setClient(view_.get());
+        runner_->handleEventsFor(frame_.get());
+        frame_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(widgetOf(frame_.get())));
+        view_->setFocus();
+    }
+
+    void cleanup() {
+        if (worker_.joinable()) {
+            QTRY_VERIFY(workerDone_.load());
+            worker_.join();
+        }
+        runner_.reset();
+        menuBar_.reset();
+        view_.reset();
+        frame_.reset();
+    }
+
+    // The worker's call waits in the queue for as long as the command runs, and is
+    // carried out once the event loop runs again.
+    void workerCallCompletesAfterTheCommandReturns() {
+        bool checkedInsideCommand = false;
+        runner_->body = [&] {
+            startWorker([&] { view_->appendText("from worker"); });
+            waitForPendingGuiCalls(1);
+            QCOMPARE(view_->textLength(), 0ul);
+            QVERIFY(!workerDone_.load());
+            checkedInsideCommand = true;
+        };
+        issueCommand();
+        QVERIFY(checkedInsideCommand);
+        QTRY_VERIFY(workerDone_.load());
+        QCOMPARE(QByteArray(view_->text().c_str()), QByteArray("from worker"));
+    }
+
+    // While the command shows a modal box, the GUI thread carries the worker's calls out.
+    void workerCallCompletesWhileAModalBoxIsOpen() {
+        bool doneWhenBoxClosed = false;
+        runner_->body = [&] {
+            startWorker([&] {
+                menuBar_->disableItem(1001);
+                view_->appendText("during the box");
+            });
+            waitForPendingGuiCalls(1);
+            // Keep the box open until the worker has finished (or give up).
+            answerNextModal([&](QWidget* box) {
+                auto* poll = new QTimer(box);
+                auto* polls = new int(0);
+                QObject::connect(poll, &QTimer::timeout, box, [this, box, poll, polls] {
+                    if (workerDone_.load() || ++*polls > 2000) {
+                        poll->stop();
+                        delete polls;
+                        static_cast<QMessageBox*>(box)->button(QMessageBox::Ok)->click();
+                    }
+                });
+                poll->start(5);
+            });
+            IMessageBox(frame_.get()).show("Busy", IMessageBox::okButton);
+            doneWhenBoxClosed = workerDone_.load();
+        };
+        issueCommand();
+        QVERIFY(doneWhenBoxClosed);
+        QVERIFY(!menuBar_->isItemEnabled(1001));
+        QCOMPARE(QByteArray(view_->text().c_str()), QByteArray("during the box"));
+    }
+
+    void exceptionsCrossBackToTheWorker_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("caught");
+        QTest::newRow("missing file") << QByteArray("/nonexistent/file.htm") << QByteArray("IAccessError");
+        QTest::newRow("no clipboard text") << QByteArray() << QByteArray("IInvalidRequest");
+    }
+    void exceptionsCrossBackToTheWorker() {
+        QFETCH(QByteArray, file);
+        QFETCH(QByteArray, caught);
+        std::string name;
+        std::thread::id raisedOn;
+        startWorker([&] {
+            try {
+                if (file.isEmpty())
+                    view_->copy();  // nothing is selected
+                else
+                    view_->importFromFile(file.constData());
+            } catch (const IException& exception) {
+                name = exception.name();
+                raisedOn = std::this_thread::get_id();
+            }
+        });
+        const std::thread::id workerId = worker_.get_id();
+        QTRY_VERIFY(workerDone_.load());
+        QCOMPARE(QByteArray(name.c_str()), caught);
+        QVERIFY(raisedOn == workerId);
+    }
+
+    // The box that a worker asks for is built and run by the GUI thread; the worker
+    // gets the user's answer.
+    void messageBoxFromAWorker() {
+        IMessageBox::Response answer = IMessageBox::unknown;
+        bool boxOnGuiThread = false;
+        auto shown = answerNextMessageBox(IMessageBox::cancel, [&] {
+            boxOnGuiThread = QApplication::activeModalWidget()->thread() == qApp->thread();
+        });
+        startWorker([&] {
+            IMessageBox box(IWindow::desktopWindow());
+            box.setTitle("Worker");
+            answer = box.show("Asked by a worker", IMessageBox::okCancelButton | IMessageBox::warningIcon);
+        });
+        QTRY_VERIFY(workerDone_.load());
+        QVERIFY(shown->seen);
+        QVERIFY(boxOnGuiThread);
+        QCOMPARE(shown->text, QString("Asked by a worker"));
+        QCOMPARE(answer, IMessageBox::cancel);
+    }
+
+    // Calls from the GUI thread itself are carried out at once.
+    void callsOnTheGuiThreadRunAtOnce() {
+        QVERIFY(isGuiThread());
+        view_->appendText("now");
+        QCOMPARE(pendingGuiCalls(), std::size_t{0});
+        QCOMPARE(view_->textLength(), 3ul);
+    }
+};
+
+QTEST_MAIN(CrossThreadTest)
+#include "cross_thread_test.moc"
