@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/thread/ipriority_class.h"
 #include "platform/ui/iresource_library.h"
 
 // The running program. The window system is brought up on first use by any window, box
@@ -33,5 +34,7 @@ private:
 
 class IApplication {
 public:
+    // The scheduling classes of IThread::setPriority.
+    using PriorityClass = IPriorityClass;
     static ICurrentApplication& currentApplication();
 };
