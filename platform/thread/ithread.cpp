@@ -1,7 +1,15 @@
 #include "platform/thread/ithread.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <sched.h>
 #include <string>
 
@@ -9,8 +17,25 @@
 
 namespace {
 
+std::mutex runningMutex;
+std::condition_variable runningChanged;
+unsigned long running = 0;
+thread_local bool insideThreadFunction = false;
+
+void threadStarting() {
+    std::lock_guard<std::mutex> lock(runningMutex);
+    ++running;
+}
+
+void threadFinished() {
+    std::lock_guard<std::mutex> lock(runningMutex);
+    --running;
+    runningChanged.notify_all();
+}
+
 void* runThreadFunction(void* argument) {
     auto* function = static_cast<IThreadFn*>(argument);
+    insideThreadFunction = true;
     pthread_setname_np(pthread_self(), "delacer-worker");
     try {
         function->run();
@@ -18,7 +43,26 @@ void* runThreadFunction(void* argument) {
         // An escaping exception would end the whole process; it ends this thread only.
     }
     function->removeRef();
+    threadFinished();
     return nullptr;
+}
+
+bool onRunningGuiThread() {
+    QCoreApplication* application = QCoreApplication::instance();
+    return application && application->thread() == QThread::currentThread();
+}
+
+// The threads' window calls are events of this loop; a short poll notices their end.
+void waitKeepingEventLoop() {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&loop] {
+        if (IThread::runningCount() == 0) {
+            loop.quit();
+        }
+    });
+    poll.start(10);
+    loop.exec();
 }
 
 int policyOf(IPriorityClass priorityClass) {
@@ -41,8 +85,10 @@ IThread::IThread(const IReference<IThreadFn>& function, bool autoInitGUI)
         throw IInvalidParameter("The thread has no function to run.");
     }
     function->addRef();
+    threadStarting();
     int error = pthread_create(&handle_, nullptr, runThreadFunction, function.get());
     if (error != 0) {
+        threadFinished();
         function->removeRef();
         throw IResourceExhausted(systemError("A thread could not be started", error).c_str());
     }
@@ -80,4 +126,24 @@ IPriorityClass IThread::currentPriorityClass() {
     sched_param parameters{};
     pthread_getschedparam(pthread_self(), &policy, &parameters);
     return classOf(policy);
+}
+
+unsigned long IThread::runningCount() {
+    std::lock_guard<std::mutex> lock(runningMutex);
+    return running;
+}
+
+void IThread::waitForRunningThreads() {
+    if (insideThreadFunction) {
+        throw IInvalidRequest("A thread cannot wait for the threads, itself among them.");
+    }
+    if (runningCount() == 0) {
+        return;
+    }
+    if (onRunningGuiThread()) {
+        waitKeepingEventLoop();
+        return;
+    }
+    std::unique_lock<std::mutex> lock(runningMutex);
+    runningChanged.wait(lock, [] { return running == 0; });
 }

@@ -45,6 +45,16 @@ public:
 
     bool autoInitGUI() const { return autoInitGUI_; }
 
+    // Threads started here whose function has not finished yet (run returned and the
+    // thread's reference dropped).
+    static unsigned long runningCount();
+    // Returns once every thread started here has finished its function, so that nothing of
+    // theirs runs any more when the process ends. On the GUI thread of a running Qt
+    // application its event loop goes on meanwhile, user input included: the threads' window
+    // calls are carried out and a box they show can be answered. IInvalidRequest when called
+    // from inside a thread function (it would wait for itself).
+    static void waitForRunningThreads();
+
 private:
     pthread_t handle_;
     bool autoInitGUI_;

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QMetaObject>
+
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -41,11 +45,12 @@ struct Record {
     }
 };
 
-// Blocks in run until the test releases it, so the test sees the thread in a known state.
+// Blocks in run until the test releases it, so the test sees the thread in a known state;
+// then records what it sees and does the extra work it was given.
 class GatedFn : public IThreadFn {
 public:
-    explicit GatedFn(Record& record, bool throwInRun = false)
-        : record_(record), throwInRun_(throwInRun) {}
+    explicit GatedFn(Record& record, std::function<void()> work = {})
+        : record_(record), work_(std::move(work)) {}
     ~GatedFn() override {
         std::lock_guard<std::mutex> lock(record_.mutex);
         record_.destroyed = true;
@@ -61,14 +66,14 @@ public:
             record_.countInRun = useCount();
             record_.classInRun = IThread::currentPriorityClass();
         }
-        if (throwInRun_) {
-            throw std::runtime_error("run failed");
+        if (work_) {
+            work_();
         }
     }
 
 private:
     Record& record_;
-    bool throwInRun_;
+    std::function<void()> work_;
 };
 
 TEST(IThreadTest, ReferenceCountFollowsStarterThenThread) {
@@ -106,7 +111,7 @@ TEST(IThreadTest, ThreadRunsOnAfterItsHandleIsDestroyed) {
 
 TEST(IThreadTest, ExceptionLeavingRunEndsOnlyTheThread) {
     Record record;
-    IThread(IReference<IThreadFn>(new GatedFn(record, true)));
+    IThread(IReference<IThreadFn>(new GatedFn(record, [] { throw std::runtime_error("failed"); })));
     record.release();
     ASSERT_TRUE(record.waitDestroyed());
     EXPECT_TRUE(record.ran);
@@ -152,6 +157,56 @@ TEST(IThreadTest, SetPriorityAfterTheRunHasEndedRaisesNothing) {
     record.release();
     ASSERT_TRUE(record.waitDestroyed());
     EXPECT_NO_THROW(thread.setPriority(IPriorityClass::idleTime, 0));
+}
+
+TEST(IThreadWaitTest, WaitReturnsOnlyOnceTheFunctionIsGone) {
+    Record record;
+    IThread(IReference<IThreadFn>(new GatedFn(record)));
+    std::thread releaser([&record] {
+        while (IThread::runningCount() == 0) {
+            std::this_thread::yield();
+        }
+        record.release();
+    });
+    IThread::waitForRunningThreads();
+    releaser.join();
+    EXPECT_TRUE(record.destroyed);
+    EXPECT_EQ(IThread::runningCount(), 0u);
+}
+
+// The GUI thread must go on carrying out the calls that the threads wait for, or the wait
+// would never end.
+TEST(IThreadWaitTest, GuiThreadCarriesOutCallsWhileItWaits) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    Record record;
+    std::thread::id calledOn;
+    IThread(IReference<IThreadFn>(new GatedFn(record, [&calledOn, &application] {
+        QMetaObject::invokeMethod(
+            &application, [&calledOn] { calledOn = std::this_thread::get_id(); },
+            Qt::BlockingQueuedConnection);
+    })));
+    record.release();
+    IThread::waitForRunningThreads();
+    EXPECT_TRUE(record.destroyed);
+    EXPECT_EQ(calledOn, std::this_thread::get_id());
+}
+
+TEST(IThreadWaitTest, ThreadFunctionCannotWaitForItself) {
+    Record record;
+    bool refused = false;
+    IThread(IReference<IThreadFn>(new GatedFn(record, [&refused] {
+        try {
+            IThread::waitForRunningThreads();
+        } catch (const IInvalidRequest&) {
+            refused = true;
+        }
+    })));
+    record.release();
+    ASSERT_TRUE(record.waitDestroyed());
+    EXPECT_TRUE(refused);
 }
 
 TEST(IReferenceTest, CopiesAddReferencesAndEveryEndDropsOne) {
