@@ -1,8 +1,9 @@
 #include "platform/ui/private/code_page.h"
 
+#include "platform/os2/dos_query_cp.h"
 #include "platform/ui/private/code_page_tables.h"
 
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 CodePage::CodePage(const char16_t (&characters)[256]) : characters_(characters) {
@@ -33,14 +34,13 @@ std::string CodePage::encode(const QString& text) const {
 
 namespace {
 
-// The first number of CODEPAGE ("850,437"), 0 when unset or unreadable.
-unsigned long configuredCodePage() {
-    const char* list = std::getenv("CODEPAGE");
-    if (!list)
+// The process's current code page, 0 when none is configured.
+unsigned long currentCodePage() {
+    std::uint32_t pages[8];
+    std::uint32_t filled = 0;
+    if (DosQueryCp(sizeof pages, pages, &filled) != 0 || filled < sizeof pages[0])
         return 0;
-    char* end = nullptr;
-    unsigned long number = std::strtoul(list, &end, 10);
-    return end == list ? 0 : number;
+    return pages[0];
 }
 
 }  // namespace
@@ -51,4 +51,4 @@ const CodePage& codePageNumber(unsigned long number) {
     return number == 850 ? page850 : page437;
 }
 
-const CodePage& activeCodePage() { return codePageNumber(configuredCodePage()); }
+const CodePage& activeCodePage() { return codePageNumber(currentCodePage()); }

@@ -5,12 +5,14 @@
 #include "platform/ui/imulti_line_edit.h"
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/code_page_tables.h"
+#include "platform/ui/private/window_widget.h"
 
 #include <QApplication>
 #include <QByteArray>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -126,6 +128,27 @@ private slots:
         view->exportToFile(out.toLocal8Bit().constData());
         QCOMPARE(bytesOf(out), bytes + "\x1a");
         qputenv("CODEPAGE", "437");
+    }
+
+    void activeCodePageDecidesTheCharacters_data() {
+        QTest::addColumn<QByteArray>("codePages");  // "<unset>": no CODEPAGE
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("437") << QByteArray("437") << QString::fromUtf8("\u00a2");
+        QTest::newRow("850 first") << QByteArray("850,437") << QString::fromUtf8("\u00f8");
+        QTest::newRow("437 first") << QByteArray("437,850") << QString::fromUtf8("\u00a2");
+        QTest::newRow("unset") << QByteArray("<unset>") << QString::fromUtf8("\u00a2");
+    }
+    void activeCodePageDecidesTheCharacters() {
+        QFETCH(QByteArray, codePages);
+        QFETCH(QString, shown);
+        if (codePages == "<unset>")
+            qunsetenv("CODEPAGE");
+        else
+            qputenv("CODEPAGE", codePages);
+        IMultiLineEdit view(101, nullptr, nullptr);
+        view.appendText("\x9b");
+        qputenv("CODEPAGE", "437");
+        QCOMPARE(qobject_cast<QPlainTextEdit*>(widgetOf(&view))->toPlainText(), shown);
     }
 
     void importFailsOnShortOrMissingFiles_data() {
