@@ -1,0 +1,31 @@
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "resources/resource_ids.h"
+
+// Every command of the menus and the accelerator table arrives here, on the GUI thread.
+// After a conversion failed inside the engine (or while one runs) only Exit still works.
+bool MainWindow::command(ICommandEvent& event) {
+    const unsigned long id = event.commandId();
+    if (conversionBusy != 0 && id != cmdExit)
+        abortAfterFailedConversion();
+
+    switch (id) {
+    case cmdAddUrls: return toggleOption(cmdAddUrls, AddUrl);
+    case cmdLeaveUrls: return toggleOption(cmdLeaveUrls, MixUrl);
+    case cmdUseClipboard: return toggleOption(cmdUseClipboard, ToClipboard);
+    case cmdUseTmp2File: return toggleOption(cmdUseTmp2File, SaveTemp);
+    case cmdExit: exitProgram();
+    case cmdTranslateQuotes: return toggleOption(cmdTranslateQuotes, QUOTES);
+    case cmdOnlyHttp: return toggleOption(cmdOnlyHttp, HTTP);
+    case cmdLeaveSpaces: return leaveSpacesInFileNames();
+    case cmdReplaceSpaces: return replaceSpacesInFileNames();
+    case cmdIdlePriority: return toggleOption(cmdIdlePriority, idleFlag);
+    case cmdUseSavePath: return toggleOption(cmdUseSavePath, UseSaveDir);
+    case cmdIgnoreBreaks:
+        return toggleExclusiveOption(cmdIgnoreBreaks, NoBR, cmdIgnoreLineEnds, NoNL);
+    case cmdIgnoreLineEnds:
+        return toggleExclusiveOption(cmdIgnoreLineEnds, NoNL, cmdIgnoreBreaks, NoBR);
+    case cmdUseLoadPath: return toggleOption(cmdUseLoadPath, UseLoadDir);
+    default: return false;  // left to the platform
+    }
+}

@@ -1,0 +1,43 @@
+#include "app/main_window.h"
+
+#include "resources/resource_ids.h"
+
+MainWindow::MainWindow(unsigned long id)
+    : IFrameWindow(IResourceId(id),
+                   IFrameWindow::defaultStyle() | IFrameWindow::titleBar | IFrameWindow::systemMenu),
+      view(viewWindowId, this, this),
+      title(this, IResourceId(strTitleAtStart), IResourceId(0), 0),
+      menuBar(IResourceId(id), this),
+      infoArea(this, 0),
+      exceptionReporter(this) {
+    installExceptionReporter();
+    setIcon(IResourceId(IWindow::id()));
+    setClient(&view);
+    ICommandHandler::handleEventsFor(this);
+    IMenuHandler::handleEventsFor(this);
+    disableFileCommands();
+    turnOnWordWrap();
+    setCheckMarksFromFlags();
+    view.setFocus();
+    show(true);
+}
+
+// The members go in the reverse order of their declaration; the reporter first, and it
+// uninstalls itself on the way.
+MainWindow::~MainWindow() = default;
+
+void MainWindow::installExceptionReporter() {
+    IWindow::setExceptionFunction(&exceptionReporter);
+}
+
+// Nothing to reload, save or print yet; the end of the first worker enables them.
+void MainWindow::disableFileCommands() {
+    for (unsigned long item : {cmdReloadRaw, cmdReload, cmdSaveAs, cmdSaveNoPrompt, cmdPrint})
+        menuBar.disableItem(item);
+}
+
+// Word wrap is on at every start; the profile does not hold it.
+void MainWindow::turnOnWordWrap() {
+    menuBar.checkItem(cmdWordWrap, true);
+    view.enableWordWrap(true);
+}
