@@ -1,0 +1,198 @@
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "app/program_entry.h"
+#include "resources/resource_ids.h"
+#include "tests/support/modal_answer.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QAbstractButton>
+
+#include <cstdio>
+#include <cstring>
+
+// The ways the program ends: Exit, the fatal check of the command handler after a failed
+// conversion, and the "Exception Caught" box of the entry function. Each ends the process,
+// so each runs in a child: this test binary started again with "--child SCENARIO ...", in
+// a temporary current directory. The child prints every box it answers and the parent
+// reads the child's output and exit status.
+
+namespace {
+
+// Tells the parent that the static objects were destroyed, as at every end of the process.
+struct Termination {
+    ~Termination() {
+        std::printf("static objects destroyed\n");
+        std::fflush(stdout);
+    }
+} termination;
+
+QByteArray iconName(QMessageBox::Icon icon) {
+    switch (icon) {
+    case QMessageBox::NoIcon: return "no icon";
+    case QMessageBox::Information: return "information";
+    case QMessageBox::Warning: return "warning";
+    case QMessageBox::Critical: return "critical";
+    case QMessageBox::Question: return "question";
+    }
+    return "?";
+}
+
+// Prints the next message box and presses its first button. Printed at once: the process
+// may end right after the answer.
+void answerBox() {
+    answerNextModal([](QWidget* widget) {
+        auto* box = qobject_cast<QMessageBox*>(widget);
+        if (!box) {
+            std::printf("not a message box\n");
+            widget->close();
+            return;
+        }
+        const QList<QAbstractButton*> buttons = box->buttons();
+        std::printf("box \"%s\" \"%s\" %s, %d button(s), %s\n",
+                    box->windowTitle().toLatin1().constData(), box->text().toLatin1().constData(),
+                    iconName(box->icon()).constData(), int(buttons.size()),
+                    box->parentWidget() ? "owned by a window" : "owned by the desktop");
+        std::fflush(stdout);
+        buttons.first()->click();
+    });
+}
+
+int runChild(const QByteArray& scenario, char* argument) {
+    answerBox();
+    if (scenario == "main-without-resources") {
+        char* argv[] = {argument, nullptr};
+        const int result = runProgram(1, argv);
+        std::printf("returned %d\n", result);
+        return result;
+    }
+    useProgramResources();
+    MainWindow window(mainWindowResource);
+    conversionBusy = scenario == "busy" ? 1 : 0;
+    ICommandEvent event(&window, std::strtoul(argument, nullptr, 10));
+    window.command(event);
+    std::printf("returned\n");
+    return 3;
+}
+
+struct Child {
+    int exitCode = -1;
+    QByteArray output;
+};
+
+}  // namespace
+
+class ProgramEndTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void exitRemovesTmp2AndEnds_data();
+    void exitRemovesTmp2AndEnds();
+    void everyOtherCommandAfterAFailedConversionAborts_data();
+    void everyOtherCommandAfterAFailedConversionAborts();
+    void mainReportsAnExceptionFromTheMainWindow();
+
+private:
+    Child run(const QByteArray& scenario, const QByteArray& argument);
+    QString tmp2() const { return directory->filePath("__tmp2__"); }
+
+    std::unique_ptr<QTemporaryDir> directory;
+};
+
+void ProgramEndTest::init() {
+    directory = std::make_unique<QTemporaryDir>();
+    QVERIFY(directory->isValid());
+}
+
+Child ProgramEndTest::run(const QByteArray& scenario, const QByteArray& argument) {
+    QProcess process;
+    process.setWorkingDirectory(directory->path());
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(),
+                  {"--child", QString::fromLatin1(scenario), QString::fromLatin1(argument)});
+    Child child;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return child;
+    child.exitCode = process.exitCode();
+    child.output = process.readAllStandardOutput();
+    return child;
+}
+
+// Exit works whatever the state of the conversion, and a missing __tmp2__ is no error.
+void ProgramEndTest::exitRemovesTmp2AndEnds_data() {
+    QTest::addColumn<QByteArray>("state");
+    QTest::addColumn<bool>("tmp2Exists");
+    QTest::newRow("idle") << QByteArray("idle") << true;
+    QTest::newRow("after a failed conversion") << QByteArray("busy") << true;
+    QTest::newRow("no __tmp2__") << QByteArray("idle") << false;
+}
+
+void ProgramEndTest::exitRemovesTmp2AndEnds() {
+    QFETCH(QByteArray, state);
+    QFETCH(bool, tmp2Exists);
+    if (tmp2Exists) {
+        QFile file(tmp2());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("last conversion\r\n");
+    }
+
+    const Child child = run(state, QByteArray::number(qulonglong(cmdExit)));
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(child.output, QByteArray("static objects destroyed\n"));
+    QVERIFY(!QFile::exists(tmp2()));
+}
+
+// With conversionBusy set the command is not carried out: a box owned by the desktop, OK
+// only and no icon, then the end with status 0. __tmp2__ stays.
+void ProgramEndTest::everyOtherCommandAfterAFailedConversionAborts_data() {
+    QTest::addColumn<unsigned long>("id");
+    QTest::newRow("option item") << 1023ul;
+    QTest::newRow("conversion note, Ctrl+P") << 1065ul;
+    QTest::newRow("Exit to Word Processor") << 1050ul;
+    QTest::newRow("command without action") << 1015ul;
+}
+
+void ProgramEndTest::everyOtherCommandAfterAFailedConversionAborts() {
+    QFETCH(unsigned long, id);
+    QFile file(tmp2());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const Child child = run("busy", QByteArray::number(qulonglong(id)));
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(child.output, QByteArray("box \"Exception Caught\" \"Uknown error - will abort\" no icon, "
+                                      "1 button(s), owned by the desktop\n"
+                                      "static objects destroyed\n"));
+    QVERIFY(QFile::exists(tmp2()));
+}
+
+// Without its resources the main window cannot be built: main shows what failed and
+// returns 0.
+void ProgramEndTest::mainReportsAnExceptionFromTheMainWindow() {
+    const Child child = run("main-without-resources", "delacer");
+    QCOMPARE(child.exitCode, 0);
+    const QList<QByteArray> lines = child.output.split('\n');
+    QCOMPARE(lines.size(), 4);  // the box, the result, the static objects, ""
+    QVERIFY2(lines[0].startsWith("box \"Exception Caught\" \""), lines[0]);
+    QVERIFY2(lines[0].contains("not found"), lines[0]);
+    QVERIFY2(lines[0].endsWith("no icon, 1 button(s), owned by the desktop"), lines[0]);
+    QCOMPARE(lines[1], QByteArray("returned 0"));
+    QCOMPARE(lines[2], QByteArray("static objects destroyed"));
+}
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
+        return runChild(argv[2], argv[3]);
+    ProgramEndTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "program_end_test.moc"
