@@ -2,7 +2,7 @@
 // thread, in its event loop or a modal loop, while the caller waits; what it throws is
 // rethrown on the caller's thread. A message box asked for by a worker runs on the GUI
 // thread.
-#include "tests/platform/ui/test_resources.h"
+#include "tests/platform/ui/test_frame.h"
 #include "tests/support/modal_answer.h"
 
 #include "platform/base/iexception.h"
@@ -47,9 +47,10 @@ protected:
 class CrossThreadTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<IFrameWindow> frame_;
-    std::unique_ptr<IMultiLineEdit> view_;
-    std::unique_ptr<IMenuBar> menuBar_;
+    std::unique_ptr<TestFrame> window_;
+    IFrameWindow* frame_ = nullptr;
+    IMultiLineEdit* view_ = nullptr;
+    IMenuBar* menuBar_ = nullptr;
     std::unique_ptr<CommandRunner> runner_;
     std::thread worker_;
     std::atomic<bool> workerDone_{false};
@@ -63,22 +64,20 @@ class CrossThreadTest : public QObject {
     }
 
     void issueCommand() {
-        QTest::keyClick(widgetOf(view_.get()), Qt::Key_F3);
+        QTest::keyClick(widgetOf(view_), Qt::Key_F3);
     }
 
 private slots:
     void initTestCase() { test_resources::install(); }
 
     void init() {
-        frame_ = std::make_unique<IFrameWindow>(IResourceId(test_resources::frameId));
-        view_ = std::make_unique<IMultiLineEdit>(101, frame_.get(), frame_.get());
-        menuBar_ = std::make_unique<IMenuBar>(IResourceId(test_resources::frameId), frame_.get());
+        window_ = std::make_unique<TestFrame>();
+        frame_ = &window_->frame;
+        view_ = &window_->view;
+        menuBar_ = &window_->menuBar;
         runner_ = std::make_unique<CommandRunner>();
-        frame_->setClient(view_.get());
-        runner_->handleEventsFor(frame_.get());
-        frame_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(widgetOf(frame_.get())));
-        view_->setFocus();
+        runner_->handleEventsFor(frame_);
+        QVERIFY(window_->showWithFocusInView());
     }
 
     void cleanup() {
@@ -87,9 +86,7 @@ private slots:
             worker_.join();
         }
         runner_.reset();
-        menuBar_.reset();
-        view_.reset();
-        frame_.reset();
+        window_.reset();
     }
 
     // The worker's call waits in the queue for as long as the command runs, and is
@@ -131,7 +128,7 @@ private slots:
                 });
                 poll->start(5);
             });
-            IMessageBox(frame_.get()).show("Busy", IMessageBox::okButton);
+            IMessageBox(frame_).show("Busy", IMessageBox::okButton);
             doneWhenBoxClosed = workerDone_.load();
         };
         issueCommand();

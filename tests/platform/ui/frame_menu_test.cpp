@@ -1,7 +1,7 @@
 // A frame with the test menu bar, accelerators, information area and title: look-ups by
 // id, no-dismiss items, accelerators whatever the items' state and wherever the focus
 // is, the help line, the title rule, the menu-showing call and the frame geometry.
-#include "tests/platform/ui/test_resources.h"
+#include "tests/platform/ui/test_frame.h"
 
 #include "platform/base/iexception.h"
 #include "platform/ui/icommand_handler.h"
@@ -83,9 +83,10 @@ QMenu* openMenu(QMenuBar* bar, const QString& text) {
 class FrameMenuTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<IFrameWindow> frame_;
-    std::unique_ptr<IMultiLineEdit> view_;
-    std::unique_ptr<IMenuBar> menuBar_;
+    std::unique_ptr<TestFrame> window_;
+    IFrameWindow* frame_ = nullptr;
+    IMultiLineEdit* view_ = nullptr;
+    IMenuBar* menuBar_ = nullptr;
     std::unique_ptr<IInfoArea> infoArea_;
     std::unique_ptr<RecordingCommands> commands_;
     std::unique_ptr<MenuShowing> showing_;
@@ -94,20 +95,16 @@ private slots:
     void initTestCase() { test_resources::install(); }
 
     void init() {
-        frame_ = std::make_unique<IFrameWindow>(IResourceId(test_resources::frameId),
-                                                IFrameWindow::defaultStyle() | IFrameWindow::titleBar |
-                                                    IFrameWindow::systemMenu);
-        view_ = std::make_unique<IMultiLineEdit>(101, frame_.get(), frame_.get());
-        menuBar_ = std::make_unique<IMenuBar>(IResourceId(test_resources::frameId), frame_.get());
-        infoArea_ = std::make_unique<IInfoArea>(frame_.get());
+        window_ = std::make_unique<TestFrame>();
+        frame_ = &window_->frame;
+        view_ = &window_->view;
+        menuBar_ = &window_->menuBar;
+        infoArea_ = std::make_unique<IInfoArea>(frame_);
         commands_ = std::make_unique<RecordingCommands>();
         showing_ = std::make_unique<MenuShowing>();
-        frame_->setClient(view_.get());
-        commands_->handleEventsFor(frame_.get());
-        showing_->handleEventsFor(frame_.get());
-        frame_->show();
-        QVERIFY(QTest::qWaitForWindowExposed(widgetOf(frame_.get())));
-        view_->setFocus();
+        commands_->handleEventsFor(frame_);
+        showing_->handleEventsFor(frame_);
+        QVERIFY(window_->showWithFocusInView());
     }
 
     void cleanup() {
@@ -117,9 +114,7 @@ private slots:
         showing_.reset();
         commands_.reset();
         infoArea_.reset();
-        menuBar_.reset();
-        view_.reset();
-        frame_.reset();
+        window_.reset();
     }
 
     // Depth first, each entry before its submenu: 1030 finds the File menu's item,
@@ -242,7 +237,7 @@ private slots:
         QFETCH(int, command);
         for (unsigned long id : {1000ul, 1001ul, 1030ul, 1040ul})
             menuBar_->disableItem(id);
-        QWidget* viewWidget = widgetOf(view_.get());
+        QWidget* viewWidget = widgetOf(view_);
         QCOMPARE(QApplication::focusWidget(), viewWidget);
         QTest::keyClick(viewWidget, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
         if (command == 0)
@@ -308,18 +303,18 @@ private slots:
         QFETCH(QByteArray, objectText);
         QFETCH(QByteArray, viewText);
         QFETCH(QString, shown);
-        ITitle title(frame_.get(), IResourceId(100));
-        QCOMPARE(widgetOf(frame_.get())->windowTitle(), QString("Object"));
+        ITitle title(frame_, IResourceId(100));
+        QCOMPARE(widgetOf(frame_)->windowTitle(), QString("Object"));
         title.setObjectText(objectText.constData());
         title.setViewText(viewText.constData());
-        QCOMPARE(widgetOf(frame_.get())->windowTitle(), shown);
+        QCOMPARE(widgetOf(frame_)->windowTitle(), shown);
         QCOMPARE(QByteArray(frame_->titleText().c_str()), objectText.isEmpty() || viewText.isEmpty()
                                                              ? objectText + viewText
                                                              : objectText + " - " + viewText);
     }
 
     void titleViewTextFromAResource() {
-        ITitle title(frame_.get(), IResourceId(100), IResourceId(2002));
+        ITitle title(frame_, IResourceId(100), IResourceId(2002));
         QCOMPARE(QByteArray(title.text().c_str()), QByteArray("Object - View"));
         title.setViewText(IResourceId(0));
         QCOMPARE(QByteArray(title.text().c_str()), QByteArray("Object"));
@@ -328,7 +323,7 @@ private slots:
 
     // Position: the lower-left corner, y upward from the bottom of the desktop.
     void geometryInDesktopCoordinates() {
-        QWidget* widget = widgetOf(frame_.get());
+        QWidget* widget = widgetOf(frame_);
         const int desktopHeight = QGuiApplication::primaryScreen()->geometry().height();
         frame_->sizeTo(ISize(300, 200));
         frame_->moveTo(IPoint(40, 50));
@@ -344,9 +339,9 @@ private slots:
 
     void iconAndMissingResources() {
         frame_->setIcon(IResourceId(test_resources::frameId));
-        QVERIFY(!widgetOf(frame_.get())->windowIcon().isNull());
+        QVERIFY(!widgetOf(frame_)->windowIcon().isNull());
         QVERIFY_THROWS_EXCEPTION(IAccessError, frame_->setIcon(IResourceId(4711)));
-        QVERIFY_THROWS_EXCEPTION(IAccessError, IMenuBar(IResourceId(4711), frame_.get()));
+        QVERIFY_THROWS_EXCEPTION(IAccessError, IMenuBar(IResourceId(4711), frame_));
     }
 
     void menuColoursAndFont() {
@@ -365,7 +360,7 @@ private slots:
         QCOMPARE(menuBar_->disabledForegroundColor(), IColor(1, 1, 1));
         menuBar_->setFont(IFont("DejaVu Serif", 15));
         QCOMPARE(file->font().family(), QString("DejaVu Serif"));
-        QCOMPARE(IFont(menuBar_.get()).pointSize(), 15ul);
+        QCOMPARE(IFont(menuBar_).pointSize(), 15ul);
     }
 };
 
