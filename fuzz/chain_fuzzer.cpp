@@ -10,6 +10,7 @@
 // ends with CR LF, has a CR before every LF and holds no NUL byte. A completed
 // conversion also proves the previous one released every memory file it opened.
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -28,17 +29,38 @@ constexpr const char* kSourceName = "page.htm";
 constexpr const char* kResultName = "__tmp2__";
 constexpr unsigned char kOptionKey = '<';
 
-std::string privateDirectory;
-
-void removePrivateDirectory() {
-  std::remove(kSourceName);
-  std::remove(kResultName);
-  rmdir(privateDirectory.c_str());
-}
+// libFuzzer goes on using the caller's directory (relative corpus, artifact and program
+// paths, re-running itself by argv[0] in -jobs mode), so the private directory that the
+// chain writes "__tmp2__" into is the current one only while an input runs.
+int callerDirectory = -1;
+int privateDirectory = -1;
+std::string privatePath;
 
 void fail(const char* what) {
   std::fprintf(stderr, "chain_fuzzer: %s\n", what);
+  if (callerDirectory >= 0 && fchdir(callerDirectory) != 0) std::perror("chain_fuzzer");
   std::abort();
+}
+
+class InPrivateDirectory {
+ public:
+  InPrivateDirectory() {
+    if (fchdir(privateDirectory) != 0) fail("cannot enter the private directory");
+  }
+  ~InPrivateDirectory() {
+    if (fchdir(callerDirectory) != 0) fail("cannot return to the caller's directory");
+  }
+  InPrivateDirectory(const InPrivateDirectory&) = delete;
+  InPrivateDirectory& operator=(const InPrivateDirectory&) = delete;
+};
+
+void removePrivateDirectory() {
+  {
+    InPrivateDirectory inside;
+    std::remove(kSourceName);
+    std::remove(kResultName);
+  }
+  rmdir(privatePath.c_str());
 }
 
 void applyOptions(unsigned char first) {
@@ -82,18 +104,21 @@ void checkResult(const std::vector<unsigned char>& bytes) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The chain writes "__tmp2__" into the current directory: use a private one.
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/delacer-fuzz-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
-  if (!mkdtemp(name.data()) || chdir(name.data()) != 0) fail("cannot make a private directory");
-  privateDirectory = name.data();
+  if (!mkdtemp(name.data())) fail("cannot make a private directory");
+  privatePath = name.data();
+  callerDirectory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  privateDirectory = open(privatePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (callerDirectory < 0 || privateDirectory < 0) fail("cannot open the directories");
   std::atexit(removePrivateDirectory);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  InPrivateDirectory inside;
   applyOptions(size > 0 ? data[0] : kOptionKey);
   writeSource(data, size);
   const ChainResult result = runConversionChain(kSourceName);
