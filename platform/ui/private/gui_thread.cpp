@@ -14,8 +14,10 @@
 
 namespace {
 
-std::mutex callMutex;
-std::condition_variable callChanged;
+// Never destroyed: the process may end (ICurrentApplication::exit) while workers still
+// wait on them, and destroying a condition variable that has waiters blocks or worse.
+std::mutex& callMutex = *new std::mutex;
+std::condition_variable& callChanged = *new std::condition_variable;
 std::size_t waitingCalls = 0;
 
 struct QueuedCall {
