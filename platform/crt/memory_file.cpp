@@ -1,21 +1,35 @@
 #include "platform/crt/memory_file.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace crt {
 
 namespace {
 
 constexpr std::size_t kFirstCapacity = 4096;
+// Blocks of removed memory files are kept for the next files to grow into: a document
+// passes through several memory files of about its size, and fresh pages cost the kernel
+// more to fault in and clear than a pass costs. At most this many, of at most this size
+// in all, are kept between conversions.
+constexpr std::size_t kMostSpareBlocks = 2;
+constexpr std::size_t kMostSpareBytes = 256u << 20;
+
+struct Block {
+    unsigned char* data;
+    std::size_t capacity;
+};
 
 struct Registry {
     std::mutex lock;
     std::unordered_map<std::string, std::unique_ptr<MemoryFile>> files;
+    std::vector<Block> spares;
 };
 
 // Never destroyed: a worker may still be converting while the process runs its static
@@ -25,14 +39,48 @@ Registry& registry() {
     return *instance;
 }
 
+std::size_t spareBytes(const std::vector<Block>& spares) {
+    std::size_t total = 0;
+    for (const Block& block : spares) {
+        total += block.capacity;
+    }
+    return total;
+}
+
+// Keeps the block of a file that no longer needs it, within the limits; the lock is held.
+void keepSpare(Registry& r, unsigned char* data, std::size_t capacity) {
+    if (!data) {
+        return;
+    }
+    r.spares.push_back({data, capacity});
+    while (r.spares.size() > kMostSpareBlocks || spareBytes(r.spares) > kMostSpareBytes) {
+        auto smallest = std::min_element(r.spares.begin(), r.spares.end(),
+            [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
+        std::free(smallest->data);
+        r.spares.erase(smallest);
+    }
+}
+
+// The largest spare block, or none; the lock is held.
+Block takeSpare(Registry& r) {
+    if (r.spares.empty()) {
+        return {nullptr, 0};
+    }
+    auto largest = std::max_element(r.spares.begin(), r.spares.end(),
+        [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
+    const Block block = *largest;
+    r.spares.erase(largest);
+    return block;
+}
+
 std::size_t writtenBytes(const FILE* stream) {
     return static_cast<std::size_t>(stream->writeNext - stream->memory->data);
 }
 
 // Gives back the room a finished writer did not use; readers see exactly the contents.
-void shrinkToSize(MemoryFile& file) {
+void shrinkToSize(Registry& r, MemoryFile& file) {
     if (file.size == 0) {
-        std::free(file.data);
+        keepSpare(r, file.data, file.capacity);
         file.data = nullptr;
         file.capacity = 0;
         return;
@@ -113,16 +161,29 @@ void closeMemoryFile(FILE* stream) {
     if (stream->writing) {
         file.size = writtenBytes(stream);
         file.beingWritten = false;
-        shrinkToSize(file);
+        shrinkToSize(registry(), file);
     }
     --file.openStreams;
     stream->memory = nullptr;
 }
 
 bool growMemoryFile(FILE* stream, std::size_t needed) {
-    std::lock_guard<std::mutex> hold(registry().lock);
+    Registry& r = registry();
+    std::lock_guard<std::mutex> hold(r.lock);
     MemoryFile& file = *stream->memory;
     const std::size_t used = writtenBytes(stream);
+    if (used == 0) {
+        const Block spare = takeSpare(r);
+        if (spare.capacity >= needed) {
+            keepSpare(r, file.data, file.capacity);
+            file.data = spare.data;
+            file.capacity = spare.capacity;
+            stream->writeNext = file.data;
+            stream->writeLimit = file.data + file.capacity;
+            return true;
+        }
+        keepSpare(r, spare.data, spare.capacity);
+    }
     std::size_t capacity = file.capacity < kFirstCapacity ? kFirstCapacity : file.capacity * 2;
     if (capacity - used < needed) {
         capacity = used + needed;
@@ -145,9 +206,12 @@ RemoveResult removeMemoryFile(const char* name) {
     if (found == r.files.end()) {
         return RemoveResult::NoSuchFile;
     }
-    if (found->second->openStreams > 0) {
+    MemoryFile& file = *found->second;
+    if (file.openStreams > 0) {
         return RemoveResult::HeldOpen;
     }
+    keepSpare(r, file.data, file.capacity);
+    file.data = nullptr;
     r.files.erase(found);
     return RemoveResult::Removed;
 }

@@ -116,6 +116,17 @@ int readRefill(FILE* stream) {
     return *stream->readNext++;
 }
 
+bool refillInput(FILE* stream) {
+    if (stream->readNext != stream->readLimit) {
+        return true;
+    }
+    if (readRefill(stream) < 0) {
+        return false;
+    }
+    --stream->readNext;  // the byte came from a buffer: leave it there unread
+    return true;
+}
+
 int writeRoom(FILE* stream, unsigned char byte) {
     if (!stream->writing) {
         return -1;
@@ -134,21 +145,12 @@ int writeRoom(FILE* stream, unsigned char byte) {
     return byte;
 }
 
-std::size_t fwrite(const void* data, std::size_t size, std::size_t count, FILE* stream) {
-    if (!stream->writing || size == 0) {
-        return 0;
-    }
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    const std::size_t total = size * count;
+namespace {
+
+// Copies bytes into the stream's room, growing or flushing it as needed; false when a
+// memory file cannot grow.
+bool appendBytes(FILE* stream, const unsigned char* bytes, std::size_t total) {
     std::size_t done = 0;
-    if (stream->lfToCrLf) {
-        for (; done < total; ++done) {
-            if (fputc(bytes[done], stream) < 0) {
-                break;
-            }
-        }
-        return done / size;
-    }
     while (done < total) {
         std::size_t room = static_cast<std::size_t>(stream->writeLimit - stream->writeNext);
         if (room == 0) {
@@ -163,7 +165,51 @@ std::size_t fwrite(const void* data, std::size_t size, std::size_t count, FILE* 
         stream->writeNext += piece;
         done += piece;
     }
-    return done / size;
+    return done == total;
+}
+
+}  // namespace
+
+std::size_t fwrite(const void* data, std::size_t size, std::size_t count, FILE* stream) {
+    if (!stream->writing || size == 0) {
+        return 0;
+    }
+    const unsigned char* bytes = static_cast<const unsigned char*>(data);
+    const std::size_t total = size * count;
+    if (!stream->lfToCrLf) {
+        return appendBytes(stream, bytes, total) ? count : 0;
+    }
+    // Text mode: the runs between LFs in bulk, each LF as CR LF.
+    const unsigned char* const end = bytes + total;
+    for (const unsigned char* next = bytes; next != end;) {
+        const void* found = std::memchr(next, '\n', static_cast<std::size_t>(end - next));
+        const unsigned char* lineEnd = found ? static_cast<const unsigned char*>(found) : end;
+        if (!appendBytes(stream, next, static_cast<std::size_t>(lineEnd - next))) {
+            return 0;
+        }
+        next = lineEnd;
+        if (next != end) {
+            if (writeRoom(stream, '\n') < 0) {
+                return 0;
+            }
+            ++next;
+        }
+    }
+    return count;
+}
+
+unsigned char* reserveOutput(FILE* stream, std::size_t count) {
+    if (!stream->writing || stream->lfToCrLf) {
+        return nullptr;
+    }
+    if (static_cast<std::size_t>(stream->writeLimit - stream->writeNext) >= count) {
+        return stream->writeNext;
+    }
+    if (!makeRoom(stream, count) ||
+        static_cast<std::size_t>(stream->writeLimit - stream->writeNext) < count) {
+        return nullptr;
+    }
+    return stream->writeNext;
 }
 
 int fputs(const char* text, FILE* stream) {

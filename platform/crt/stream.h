@@ -83,6 +83,28 @@ inline int fputc(int c, FILE* stream) {
     return writeRoom(stream, byte);
 }
 
+// Bulk access for hot loops, byte for byte the same as fgetc and fputc.
+//
+// Makes bytes available for reading when none is buffered; false at the end of the input,
+// which sets the end-of-file state like a read that finds no byte.
+bool refillInput(FILE* stream);
+// The bytes the next calls of fgetc would return, as far as they are buffered, after a
+// refill when none was: *bytes and their count. 0 only at the end of the input.
+inline std::size_t inputSpan(FILE* stream, const unsigned char** bytes) {
+    if (stream->readNext == stream->readLimit && !refillInput(stream)) {
+        return 0;
+    }
+    *bytes = stream->readNext;
+    return static_cast<std::size_t>(stream->readLimit - stream->readNext);
+}
+// Takes count bytes of the span as read.
+inline void consumeInput(FILE* stream, std::size_t count) { stream->readNext += count; }
+// Room for count bytes at the write position of a stream that translates no byte, or
+// nullptr when there is none (text-mode disk streams; more than a disk buffer holds).
+unsigned char* reserveOutput(FILE* stream, std::size_t count);
+// Takes the reserved bytes up to end as written.
+inline void commitOutput(FILE* stream, unsigned char* end) { stream->writeNext = end; }
+
 // Appends the NUL-terminated text without its NUL; 0, or -1 on failure.
 int fputs(const char* text, FILE* stream);
 // Appends count items of size bytes; returns the number of items written.

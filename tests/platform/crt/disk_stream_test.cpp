@@ -107,4 +107,41 @@ TEST_F(DiskStreamTest, LargeWritesArriveWhole) {
     EXPECT_EQ(bytesOf(path("file")), big);
 }
 
+TEST_F(DiskStreamTest, ReservedRoomIsOfferedOnlyWhereNothingIsTranslated) {
+    crt::FILE* text = crt::fopen(path("file").c_str(), "w");
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(crt::reserveOutput(text, 1), nullptr);
+    crt::fclose(text);
+
+    crt::FILE* binary = crt::fopen(path("file").c_str(), "wb");
+    ASSERT_NE(binary, nullptr);
+    std::string expected;
+    for (int round = 0; round < 40; ++round) {
+        unsigned char* room = crt::reserveOutput(binary, 5000);
+        ASSERT_NE(room, nullptr);
+        for (int i = 0; i < 3000; ++i) {
+            room[i] = static_cast<unsigned char>('a' + (round + i) % 26);
+            expected += static_cast<char>('a' + (round + i) % 26);
+        }
+        crt::commitOutput(binary, room + 3000);
+        crt::fputc('\n', binary);
+        expected += '\n';
+    }
+    EXPECT_EQ(crt::reserveOutput(binary, 1u << 30), nullptr);  // more than a buffer holds
+    crt::fclose(binary);
+    EXPECT_EQ(bytesOf(path("file")), expected);
+}
+
+TEST_F(DiskStreamTest, TextModeTranslatesLongWritesAcrossBufferFlushes) {
+    std::string text;
+    std::string stored;
+    for (int line = 0; text.size() < 300000; ++line) {
+        const std::string body(static_cast<std::size_t>(line % 300), 'a' + line % 26);
+        text += body + "\n";
+        stored += body + "\r\n";
+    }
+    writeThrough("w", text);
+    EXPECT_EQ(bytesOf(path("file")), stored);
+}
+
 }  // namespace

@@ -149,6 +149,20 @@ TEST_F(MemoryFileTest, WritesAppendAndFlushMakesThemComplete) {
     EXPECT_EQ(readFile("mem"), "abcdef");
 }
 
+TEST_F(MemoryFileTest, AFileMadeAfterARemovalHoldsOnlyItsOwnBytes) {
+    // The storage of removed and emptied files is used again by the files made next.
+    writeFile("big", std::string(300000, 'o'));
+    writeFile("other", std::string(200000, 'p'));
+    crt::remove("big");
+    crt::remove("other");
+    writeFile("mem", "fresh");
+    EXPECT_EQ(readFile("mem"), "fresh");
+    writeFile("mem", "");
+    EXPECT_EQ(readFile("mem"), "");
+    writeFile("shared", std::string(100000, 'q') + "end");
+    EXPECT_EQ(readFile("shared"), std::string(100000, 'q') + "end");
+}
+
 TEST_F(MemoryFileTest, GrowsWithoutAFixedLimit) {
     constexpr std::size_t kBytes = 24u << 20;
     crt::FILE* out = crt::fopen("big", "wb type=memory");

@@ -145,6 +145,37 @@ TEST_P(StreamReadTest, LongInputReadsWholeAcrossBufferRefills) {
     crt::fclose(in);
 }
 
+TEST_P(StreamReadTest, InputSpansGiveTheBytesFgetcWouldGive) {
+    std::string input;
+    for (int i = 0; input.size() < 200000; ++i) {
+        input += static_cast<char>(i * 31 % 256);
+    }
+    crt::FILE* in = openWith(input);
+    ASSERT_NE(in, nullptr);
+    std::string back;
+    back += static_cast<char>(crt::fgetc(in));
+    crt::ungetc('x', in);  // a pushed-back byte is a span of its own
+    const unsigned char* bytes = nullptr;
+    std::size_t count = crt::inputSpan(in, &bytes);
+    ASSERT_EQ(count, 1u);
+    EXPECT_EQ(bytes[0], 'x');
+    crt::consumeInput(in, 1);
+    while ((count = crt::inputSpan(in, &bytes)) != 0) {
+        EXPECT_FALSE(crt::feof(in));
+        // Take part of each span through the span, the rest through fgetc.
+        const std::size_t taken = count / 2;
+        back.append(reinterpret_cast<const char*>(bytes), taken);
+        crt::consumeInput(in, taken);
+        for (std::size_t i = taken; i < count; ++i) {
+            back += static_cast<char>(crt::fgetc(in));
+        }
+    }
+    EXPECT_TRUE(crt::feof(in));
+    EXPECT_EQ(crt::fgetc(in), -1);
+    EXPECT_EQ(back, input);
+    crt::fclose(in);
+}
+
 INSTANTIATE_TEST_SUITE_P(BothKinds, StreamReadTest, ::testing::Values(Kind::Memory, Kind::Disk),
                          [](const ::testing::TestParamInfo<Kind>& info) {
                              return info.param == Kind::Memory ? "Memory" : "Disk";
