@@ -4,7 +4,10 @@
 
 #include "engine/active_code_page.h"
 #include "engine/chain_files.h"
-#include "engine/entity_lookup.h"
+#include "engine/copy_until.h"
+#include "engine/entity_index.h"
+#include "engine/table_set_437.h"
+#include "engine/table_set_850.h"
 #include "platform/crt/stream.h"
 
 namespace {
@@ -15,18 +18,32 @@ bool isLetterOrDigit(int c) {
 
 int upperCase(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
 
+struct IndexedTables {
+    EntityIndex<256> named;
+    EntityIndex<512> decimal;
+    EntityIndex<512> hexadecimal;
+};
+
+constexpr IndexedTables indexTables(const ReferenceTableSet& tables) {
+    return {EntityIndex<256>(tables.named), EntityIndex<512>(tables.decimal),
+            EntityIndex<512>(tables.hexadecimal)};
+}
+
+constexpr IndexedTables kIndexed437 = indexTables(tableSet437);
+constexpr IndexedTables kIndexed850 = indexTables(tableSet850);
+
+const IndexedTables& indexedTablesFor(std::uint32_t codePage) {
+    return &referenceTablesFor(codePage) == &tableSet850 ? kIndexed850 : kIndexed437;
+}
+
 class ReferencePass {
 public:
-    ReferencePass(crt::FILE* input, crt::FILE* output, const ReferenceTableSet& tables)
+    ReferencePass(crt::FILE* input, crt::FILE* output, const IndexedTables& tables)
         : input_(input), output_(output), tables_(tables) {}
 
     void run() {
-        for (int c = crt::fgetc(input_); !crt::feof(input_); c = crt::fgetc(input_)) {
-            if (c == '&') {
-                decodeReference();
-            } else {
-                crt::fputc(c, output_);
-            }
+        while (copyUntil(input_, output_, '&')) {
+            decodeReference();
         }
         crt::fputc('\n', output_);
     }
@@ -88,16 +105,16 @@ private:
     const EntityEntry* lookUp() const {
         const EntityEntry* row = nullptr;
         if (std::strncmp(text_, "&#X", 3) == 0) {
-            row = findEntity(tables_.hexadecimal, text_);
+            row = tables_.hexadecimal.find(text_);
         } else if (std::strncmp(text_, "&#", 2) == 0) {
-            row = findEntity(tables_.decimal, text_);
+            row = tables_.decimal.find(text_);
         }
-        return row ? row : findEntity(tables_.named, text_);
+        return row ? row : tables_.named.find(text_);
     }
 
     crt::FILE* input_;
     crt::FILE* output_;
-    const ReferenceTableSet& tables_;
+    const IndexedTables& tables_;
     char text_[kReferenceTextLimit + 1] = {};
     std::size_t length_ = 0;
 };
@@ -114,7 +131,7 @@ bool decodeCharacterReferences(std::uint32_t codePage) {
         crt::fclose(output);
         return false;
     }
-    ReferencePass(input, output, referenceTablesFor(codePage)).run();
+    ReferencePass(input, output, indexedTablesFor(codePage)).run();
     crt::fflush(output);
     crt::fclose(input);
     crt::fclose(output);

@@ -1,6 +1,7 @@
 #include "engine/limit_blank_lines.h"
 
 #include "engine/chain_files.h"
+#include "engine/copy_until.h"
 
 namespace {
 
@@ -9,14 +10,11 @@ constexpr int kMostLineEndsInARow = 2;
 
 void limit(crt::FILE* input, crt::FILE* output) {
     int lineEndsInARow = 0;
-    for (int c = crt::fgetc(input); !crt::feof(input); c = crt::fgetc(input)) {
-        if (c == '\n') {
-            if (++lineEndsInARow <= kMostLineEndsInARow) {
-                crt::fputc(c, output);
-            }
-        } else {
-            crt::fputc(c, output);
-            lineEndsInARow = 0;
+    bool textBefore = false;
+    while (copyUntil(input, output, '\n', &textBefore)) {
+        lineEndsInARow = textBefore ? 1 : lineEndsInARow + 1;
+        if (lineEndsInARow <= kMostLineEndsInARow) {
+            crt::fputc('\n', output);
         }
     }
 }

@@ -1,17 +1,31 @@
 #include "engine/normalise_line_breaks.h"
 
 #include "engine/chain_files.h"
+#include "engine/copy_until.h"
 #include "platform/crt/stream.h"
 
 namespace {
 
-void normalise(crt::FILE* input, crt::FILE* output) {
-    int c = crt::fgetc(input);
-    while (!crt::feof(input) && (c == '\r' || c == '\n')) {
-        c = crt::fgetc(input);
+bool isLineEnd(unsigned char c) { return c == '\r' || c == '\n'; }
+
+void skipLeadingLineEnds(crt::FILE* input) {
+    const unsigned char* bytes;
+    while (const std::size_t count = crt::inputSpan(input, &bytes)) {
+        std::size_t skipped = 0;
+        while (skipped < count && isLineEnd(bytes[skipped])) {
+            ++skipped;
+        }
+        crt::consumeInput(input, skipped);
+        if (skipped < count) {
+            return;
+        }
     }
-    for (; !crt::feof(input); c = crt::fgetc(input)) {
-        crt::fputc(c == '\r' ? '\n' : c, output);
+}
+
+void normalise(crt::FILE* input, crt::FILE* output) {
+    skipLeadingLineEnds(input);
+    while (copyUntil(input, output, '\r')) {
+        crt::fputc('\n', output);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "engine/replace_nul_bytes.h"
 
+#include "engine/copy_until.h"
+
 void replaceNulBytes(crt::FILE* input, crt::FILE* output) {
-    for (int c = crt::fgetc(input); !crt::feof(input); c = crt::fgetc(input)) {
-        crt::fputc(c == 0 ? ' ' : c, output);
+    while (copyUntil(input, output, '\0')) {
+        crt::fputc(' ', output);
     }
 }

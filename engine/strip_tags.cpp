@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "app/globals.h"
-#include "engine/entity_lookup.h"
+#include "engine/copy_until.h"
+#include "engine/entity_index.h"
 #include "engine/tag_table.h"
 
 namespace {
@@ -14,18 +15,32 @@ static_assert(kTagTextLimit + 2 <= kTagBufferSize, "tag buffer too small");
 
 constexpr char kCommentNotice[] = "html comment may not be terminated";
 
+constexpr EntityIndex<64> kTagIndex(tagTable);
+
+constexpr std::size_t longestText(const EntityEntry* table) {
+    std::size_t longest = 0;
+    for (; table->value != 0; ++table) {
+        std::size_t length = 0;
+        while (table->text[length]) {
+            ++length;
+        }
+        longest = length > longest ? length : longest;
+    }
+    return longest;
+}
+
+// No tag longer than this breaks the text; "<BR" and "<P" are rows of the table as well.
+constexpr std::size_t kLongestBreakingTag = longestText(tagTable);
+static_assert(kLongestBreakingTag == 5, "the longest rows are \"<PRE\" and \"</PRE\"");
+
 class TagPass {
 public:
     TagPass(crt::FILE* input, crt::FILE* text, crt::FILE* links)
         : input_(input), text_(text), links_(links) {}
 
     void run() {
-        for (int c = crt::fgetc(input_); !crt::feof(input_); c = crt::fgetc(input_)) {
-            if (c == '<') {
-                handleTag();
-            } else {
-                crt::fputc(c, text_);
-            }
+        while (copyUntil(input_, text_, '<')) {
+            handleTag();
         }
         crt::fputc(' ', text_);
         crt::fputc(' ', links_);
@@ -59,15 +74,18 @@ private:
     void skipComment() {
         std::size_t kept = 4;
         bool closed = false;
-        while (!closed && kept < kCommentTextLimit) {
-            const int c = crt::fgetc(input_);
-            if (ended()) {
-                break;
+        const unsigned char* bytes;
+        std::size_t count;
+        while (!closed && kept < kCommentTextLimit && (count = crt::inputSpan(input_, &bytes))) {
+            std::size_t used = 0;
+            while (used < count && kept < kCommentTextLimit && !closed) {
+                const unsigned char c = bytes[used++];
+                if (c == '-' || c == '>') {
+                    ++kept;
+                    closed = c == '>';
+                }
             }
-            if (c == '-' || c == '>') {
-                ++kept;
-                closed = c == '>';
-            }
+            crt::consumeInput(input_, used);
         }
         if (kept == kCommentTextLimit || ended()) {
             crt::fputs(kCommentNotice, text_);
@@ -78,6 +96,7 @@ private:
     void readTag(int c) {
         while (c != '>' && !ended() && length_ < kTagTextLimit) {
             tag_[length_++] = static_cast<char>(c);
+            appendBufferedTagBytes();
             c = crt::fgetc(input_);
         }
         tag_[length_] = '\0';
@@ -86,10 +105,31 @@ private:
             crt::fputs(tag_, text_);
             return;
         }
-        if (AddUrl || MixUrl) {
+        const bool linkTest = AddUrl || MixUrl;
+        if (!linkTest && length_ > kLongestBreakingTag) {
+            return;  // too long to break the text, and no link test wants it
+        }
+        upperCaseTag();
+        if (linkTest) {
             collectLink();
         }
         classify();
+    }
+
+    // Takes the buffered bytes before the next ">" into the tag text, as far as it has room.
+    void appendBufferedTagBytes() {
+        const unsigned char* bytes;
+        const std::size_t buffered = crt::inputSpan(input_, &bytes);
+        const std::size_t room = kTagTextLimit - length_;
+        const std::size_t span = buffered < room ? buffered : room;
+        if (span == 0) {
+            return;
+        }
+        const auto* close = static_cast<const unsigned char*>(std::memchr(bytes, '>', span));
+        const std::size_t take = close ? static_cast<std::size_t>(close - bytes) : span;
+        std::memcpy(tag_ + length_, bytes, take);
+        length_ += take;
+        crt::consumeInput(input_, take);
     }
 
     void upperCaseTag() {
@@ -99,13 +139,15 @@ private:
         }
     }
 
+    // A link gets ">" at the end of its tag text and of the upper-case copy.
     void collectLink() {
-        upperCaseTag();
         const bool isLink = std::strstr(upper_, "HREF") && (!HTTP || std::strstr(upper_, "HTTP"));
         if (!isLink) {
             return;
         }
+        upper_[length_] = '>';
         tag_[length_++] = '>';
+        upper_[length_] = '\0';
         tag_[length_] = '\0';
         crt::fputs(tag_, links_);
         crt::fputc('\n', links_);
@@ -118,7 +160,9 @@ private:
 
     // A link's text ends in ">" by now and so matches no rule.
     void classify() {
-        upperCaseTag();
+        if (length_ > kLongestBreakingTag) {
+            return;
+        }
         if (NoBR && std::strcmp(upper_, "<BR") == 0) {
             crt::fputc(' ', text_);
             return;
@@ -128,7 +172,7 @@ private:
             crt::fputc(tagTable[0].value, text_);
             return;
         }
-        const EntityEntry* row = findEntity(tagTable, upper_);
+        const EntityEntry* row = kTagIndex.find(upper_);
         if (!row) {
             return;
         }

@@ -1,6 +1,9 @@
 #include "engine/translate_quotes.h"
 
 #include <array>
+#include <cstdint>
+
+#include "engine/byte_words.h"
 
 namespace {
 
@@ -28,24 +31,66 @@ constexpr std::array<const char*, 256> replacementOfByte() {
 
 constexpr std::array<const char*, 256> kReplacement = replacementOfByte();
 
+constexpr std::array<bool, 256> translatedBytes() {
+    std::array<bool, 256> table{};
+    for (const QuoteReplacement& r : quoteReplacements) {
+        table[r.byte] = true;
+    }
+    return table;
+}
+
+constexpr std::array<bool, 256> kTranslated = translatedBytes();
+static_assert(!translatedBytes()[0x7F], "every translated byte has its high bit set");
+
+// The end of the run of bytes that pass unchanged from bytes + next on.
+std::size_t endOfPlainRun(const unsigned char* bytes, std::size_t next, std::size_t count) {
+    for (;;) {
+        // Plain ASCII words skip eight bytes at a time.
+        while (next + 8 <= count && (byte_words::load(bytes + next) & byte_words::kHighBits) == 0) {
+            next += 8;
+        }
+        if (next == count || kTranslated[bytes[next]]) {
+            return next;
+        }
+        ++next;
+    }
+}
+
 }  // namespace
 
 void translateQuotes(crt::FILE* input, crt::FILE* output) {
-    for (int c = crt::fgetc(input); !crt::feof(input); c = crt::fgetc(input)) {
-        const char* replacement = kReplacement[static_cast<unsigned char>(c)];
-        if (!replacement) {
-            crt::fputc(c, output);
-            continue;
+    // After an acute accent the next byte passes untranslated, and a second accent is dropped.
+    bool afterAcute = false;
+    const unsigned char* bytes;
+    while (const std::size_t count = crt::inputSpan(input, &bytes)) {
+        std::size_t next = 0;
+        if (afterAcute) {
+            if (bytes[0] != kAcuteAccent) {
+                crt::fputc(bytes[0], output);
+            }
+            afterAcute = false;
+            next = 1;
         }
-        crt::fputs(replacement, output);
-        if (c == kAcuteAccent) {
-            const int next = crt::fgetc(input);
-            if (crt::feof(input)) {
+        while (next < count) {
+            const std::size_t run = endOfPlainRun(bytes, next, count);
+            crt::fwrite(bytes + next, 1, run - next, output);
+            if (run == count) {
+                next = run;
                 break;
             }
-            if (next != kAcuteAccent) {
-                crt::fputc(next, output);
+            crt::fputs(kReplacement[bytes[run]], output);
+            next = run + 1;
+            if (bytes[run] == kAcuteAccent) {
+                if (next == count) {
+                    afterAcute = true;
+                    break;
+                }
+                if (bytes[next] != kAcuteAccent) {
+                    crt::fputc(bytes[next], output);
+                }
+                ++next;
             }
         }
+        crt::consumeInput(input, next);
     }
 }

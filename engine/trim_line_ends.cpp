@@ -21,7 +21,7 @@ void trimPieces(crt::FILE* input, crt::FILE* output) {
         }
         piece[length] = '\n';
         piece[length + 1] = '\0';
-        crt::fputs(piece, output);
+        crt::fwrite(piece, 1, length + 1, output);
         crt::fgets(piece, kLinePieceRoom, input);
     }
 }

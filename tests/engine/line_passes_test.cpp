@@ -71,6 +71,7 @@ TEST_F(LinePassesTest, LimitBlankLinesKeepsOneEmptyLineAndWritesCrLf) {
         {"three empty lines", "a\n\n\n\nb\n", "a\r\n\r\nb\r\n"},
         {"one empty line", "a\n\nb", "a\r\n\r\nb"},
         {"empty lines at the end", "a\n\n\n\n\n", "a\r\n\r\n"},
+        {"line ends only", "\n\n\n", "\r\n\r\n"},
         {"cr is no line end", "a\n\r\n\n\n", "a\r\n\r\r\n\r\n"},
         {"empty", "", ""},
     };
