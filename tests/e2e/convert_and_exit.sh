@@ -35,7 +35,7 @@ wait_for() {
     local limit=$1
     shift
     local tenths=$((limit * 10))
-    while ! "$@" 2>/dev/null; do
+    while ! "$@" >/dev/null 2>&1; do
         tenths=$((tenths - 1))
         [ "$tenths" -gt 0 ] || return 1
         sleep 0.1
