@@ -3,6 +3,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -161,6 +162,34 @@ TEST_F(MemoryFileTest, AFileMadeAfterARemovalHoldsOnlyItsOwnBytes) {
     EXPECT_EQ(readFile("mem"), "");
     writeFile("shared", std::string(100000, 'q') + "end");
     EXPECT_EQ(readFile("shared"), std::string(100000, 'q') + "end");
+}
+
+TEST_F(MemoryFileTest, ThreadsOpenCloseAndRemoveTheirOwnFilesAtOnce) {
+    writeFile("shared", "common");
+    constexpr int kThreads = 8;
+    std::vector<std::string> failures(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+        threads.emplace_back([t, &failures] {
+            const std::string name = "thread-" + std::to_string(t);
+            for (int round = 0; round < 200; ++round) {
+                const std::string bytes(static_cast<std::size_t>(round * 37 + t), 'a' + t);
+                crt::FILE* out = crt::fopen(name.c_str(), "wb type=memory");
+                crt::fwrite(bytes.data(), 1, bytes.size(), out);
+                crt::fclose(out);
+                if (readFile(name.c_str()) != bytes || readFile("shared") != "common") {
+                    failures[t] = "round " + std::to_string(round);
+                }
+                crt::remove(name.c_str());
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    for (int t = 0; t < kThreads; ++t) {
+        EXPECT_EQ(failures[t], "") << "thread " << t;
+    }
 }
 
 TEST_F(MemoryFileTest, GrowsWithoutAFixedLimit) {
