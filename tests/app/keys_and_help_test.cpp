@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -51,8 +52,10 @@ private slots:
     void menuKeysWithoutAcceleratorIssueNothing_data();
     void menuKeysWithoutAcceleratorIssueNothing();
     void highlightedEntryShowsItsHelpLine();
+    void everyItemIssuesItsId();
 
 private:
+    void forEachEntry(const std::function<void(QAction*, const IMenuItemResource&)>& visit);
     QWidget* frameWidget() const;
     QWidget* keyTarget() const;
 
@@ -154,14 +157,15 @@ void KeysAndHelpTest::menuKeysWithoutAcceleratorIssueNothing() {
     QCOMPARE(recorder->commands, std::vector<unsigned long>{});
 }
 
-// Walks the bar's actions alongside the menu resource; separators show nothing of theirs.
-void KeysAndHelpTest::highlightedEntryShowsItsHelpLine() {
+// Calls `visit` with every entry of the bar but the separators, walking the bar's actions
+// alongside the menu resource.
+void KeysAndHelpTest::forEachEntry(
+    const std::function<void(QAction*, const IMenuItemResource&)>& visit) {
     const IResourceLibrary library(programResources());
     const IMenuResource* resource = library.menu(mainWindowResource);
     QMenuBar* bar = frameWidget()->findChild<QMenuBar*>();
     QVERIFY(bar);
 
-    int checkedEntries = 0;
     std::function<void(const QList<QAction*>&, const IMenuItemResource*, std::size_t)> walk =
         [&](const QList<QAction*>& actions, const IMenuItemResource* items, std::size_t count) {
             QCOMPARE(std::size_t(actions.size()), count);
@@ -171,10 +175,7 @@ void KeysAndHelpTest::highlightedEntryShowsItsHelpLine() {
                     QVERIFY(action->isSeparator());
                     continue;
                 }
-                action->hover();
-                QCOMPARE(QByteArray(window->infoArea.text()),
-                         QByteArray(library.loadString(items[i].id)));
-                ++checkedEntries;
+                visit(action, items[i]);
                 if (items[i].childCount != 0) {
                     QVERIFY(action->menu());
                     walk(action->menu()->actions(), items[i].children, items[i].childCount);
@@ -182,7 +183,34 @@ void KeysAndHelpTest::highlightedEntryShowsItsHelpLine() {
             }
         };
     walk(bar->actions(), resource->items, resource->itemCount);
-    QCOMPARE(checkedEntries, 44);
+}
+
+// Disabled entries too: the File commands are disabled at start.
+void KeysAndHelpTest::highlightedEntryShowsItsHelpLine() {
+    const IResourceLibrary library(programResources());
+    int entries = 0;
+    forEachEntry([&](QAction* action, const IMenuItemResource& item) {
+        action->hover();
+        QCOMPARE(QByteArray(window->infoArea.text()), QByteArray(library.loadString(item.id)));
+        ++entries;
+    });
+    QCOMPARE(entries, 44);
+}
+
+// Both Exit items issue 1030; the submenus issue nothing but the empty About entry, which
+// stands on the bar as an entry of its own.
+void KeysAndHelpTest::everyItemIssuesItsId() {
+    std::vector<unsigned long> expected;
+    forEachEntry([&](QAction* action, const IMenuItemResource& item) {
+        if (item.style == IMenuItemStyle::submenu && item.childCount != 0)
+            return;
+        window->menuBar.enableItem(item.id, true);
+        action->trigger();
+        expected.push_back(item.id);
+    });
+    QCOMPARE(recorder->commands, expected);
+    QCOMPARE(std::count(expected.begin(), expected.end(), cmdExit), 2);
+    QCOMPARE(expected.back(), cmdAbout);
 }
 
 QTEST_MAIN(KeysAndHelpTest)

@@ -14,7 +14,9 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 // The main window on the real widgets: its state after the constructor, the option
 // commands with their check marks, the Edit menu update and the switching of the menu
@@ -76,6 +78,7 @@ private slots:
     void editMenuFollowsSelectionAndClipboard();
     void otherMenusAreNotUpdatedOnShowing();
     void setMenusEnabledSwitchesTheGroupsAndFileCommands();
+    void setMenusEnabledFromAWorker();
 
 private:
     void build();
@@ -387,6 +390,23 @@ void MainWindowTest::setMenusEnabledSwitchesTheGroupsAndFileCommands() {
         QVERIFY2(window->menuBar.isItemEnabled(item), qPrintable(QString::number(item)));
     QVERIFY(window->menuBar.isItemEnabled(cmdExit));
     QVERIFY(!window->menuBar.isItemEnabled(cmdCopy));
+}
+
+// A worker calls it when it ends: the calls are carried out by the GUI thread, here in
+// its event loop, while the worker waits.
+void MainWindowTest::setMenusEnabledFromAWorker() {
+    build();
+    std::atomic<bool> done{false};
+    int result = -1;
+    std::thread worker([&] {
+        result = setMenusEnabled(*window, 0);
+        done = true;
+    });
+    QVERIFY(QTest::qWaitFor([&] { return done.load(); }));
+    worker.join();
+    QCOMPARE(result, 0);
+    QVERIFY(!window->menuBar.isItemEnabled(cmdFileMenu));
+    QVERIFY(!window->menuBar.isItemEnabled(cmdOpenFile));
 }
 
 QWidget* MainWindowTest::frameWidget() const {
