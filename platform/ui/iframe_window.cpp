@@ -8,6 +8,7 @@
 #include "platform/ui/private/frame_data.h"
 #include "platform/ui/private/gui_thread.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QMainWindow>
 #include <QPixmap>
@@ -24,6 +25,14 @@ class FrameWidget : public QMainWindow {
 public:
     explicit FrameWidget(FrameData* frame) : frame_(frame) {}
     FrameData* frame() const { return frame_; }
+
+protected:
+    bool event(QEvent* event) override {
+        const bool result = QMainWindow::event(event);
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+            frame_->placeFrameOnceDecorated();
+        return result;
+    }
 
 private:
     FrameData* frame_;

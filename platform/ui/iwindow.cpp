@@ -63,6 +63,31 @@ void IWindowData::applyColors() {
     widget->setPalette(palette);
 }
 
+QRect IWindowData::wantedFrame() const {
+    if (requestedFrame && !widget->isVisible())
+        return *requestedFrame;
+    return widget->frameGeometry();
+}
+
+void IWindowData::placeFrame(const QRect& frame) {
+    // The frame's decoration (title bar, border) is what the frame adds to the widget.
+    const QSize decoration = widget->frameGeometry().size() - widget->geometry().size();
+    widget->resize(frame.size() - decoration);
+    widget->move(frame.topLeft());
+    if (widget->isVisible() && !decoration.isNull())
+        requestedFrame.reset();
+    else
+        requestedFrame = frame;
+}
+
+void IWindowData::placeFrameOnceDecorated() {
+    if (!requestedFrame || !widget || !widget->isVisible())
+        return;
+    if ((widget->frameGeometry().size() - widget->geometry().size()).isNull())
+        return;
+    placeFrame(*requestedFrame);
+}
+
 IWindow::IWindow(IWindowData* data) : data_(data) {
     ensureGuiApplication();
     data_->window = this;
@@ -115,28 +140,23 @@ bool IWindow::isVisible() const {
 
 IWindow& IWindow::sizeTo(const ISize& size) {
     callOnGuiThread([&] {
-        QWidget* widget = data_->widget;
-        if (!widget)
+        if (!data_->widget)
             return;
-        // The size is the whole frame's; the decoration is what the frame adds.
-        const QSize decoration = widget->frameGeometry().size() - widget->geometry().size();
-        const QPoint lowerLeft(widget->frameGeometry().left(), widget->frameGeometry().bottom());
-        widget->resize(static_cast<int>(size.width()) - decoration.width(),
-                       static_cast<int>(size.height()) - decoration.height());
-        // Keep the lower-left corner where it was, as the desktop's frames do.
-        widget->move(lowerLeft.x(), lowerLeft.y() + 1 - static_cast<int>(size.height()));
+        // Keep the lower-left corner where it is, as the desktop's frames do.
+        const QRect frame = data_->wantedFrame();
+        const int height = static_cast<int>(size.height());
+        data_->placeFrame(QRect(frame.left(), frame.bottom() + 1 - height, static_cast<int>(size.width()), height));
     });
     return *this;
 }
 
 IWindow& IWindow::moveTo(const IPoint& position) {
     callOnGuiThread([&] {
-        QWidget* widget = data_->widget;
-        if (!widget)
+        if (!data_->widget)
             return;
-        const int frameHeight = widget->frameGeometry().height();
-        widget->move(static_cast<int>(position.x()),
-                     desktopHeight() - static_cast<int>(position.y()) - frameHeight);
+        QRect frame = data_->wantedFrame();
+        frame.moveTo(static_cast<int>(position.x()), desktopHeight() - static_cast<int>(position.y()) - frame.height());
+        data_->placeFrame(frame);
     });
     return *this;
 }

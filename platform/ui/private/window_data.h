@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPalette>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <optional>
@@ -28,6 +29,14 @@ struct IWindowData {
     QPalette::ColorRole backgroundRole = QPalette::Window;
     std::optional<QColor> foreground;
     std::optional<QColor> background;
+
+    // Frame geometry asked for while the desktop had not yet decorated the window: a
+    // hidden window has no title bar or border yet, so the frame size asked for is
+    // applied again, with the decoration taken off, once the window has them.
+    std::optional<QRect> requestedFrame;
+    QRect wantedFrame() const;
+    void placeFrame(const QRect& frame);
+    void placeFrameOnceDecorated();
 
     // The colour the widget would have without any colour set on it.
     QColor systemColor(QPalette::ColorGroup group, QPalette::ColorRole role) const;
