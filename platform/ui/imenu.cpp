@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProxyStyle>
 
 #include <memory>
 #include <string>
@@ -42,6 +43,18 @@ void showCheck(MenuEntry& entry) {
     entry.action->setCheckable(entry.checked);
     entry.action->setChecked(entry.checked);
 }
+
+// The desktop's menus let the keyboard stop on disabled entries too (their help line
+// shows); Qt's styles mostly skip them.
+class MenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_Menu_AllowActiveAndDisabled)
+            return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
 
 // Leaves a menu open when a no-dismiss entry is chosen, and tells the information area
 // about disabled entries under the mouse, which QMenu does not report.
@@ -106,6 +119,8 @@ public:
         menu_->bar = new QMenuBar;
         menu_->widget = menu_->bar;
         watcher_ = new MenuWatcher(menu_, menu_->bar);
+        style_ = new MenuStyle;
+        style_->setParent(menu_->bar);
         copyTree(resource.items, resource.itemCount, menu_->ownEntries);
         menu_->entries = &menu_->ownEntries;
         for (MenuEntry& entry : menu_->ownEntries)
@@ -175,6 +190,7 @@ private:
         entry.action = popup->menuAction();
         menu_->menus.push_back(popup);
         popup->installEventFilter(watcher_);
+        popup->setStyle(style_);
         popup->setToolTipsVisible(false);
         for (MenuEntry& child : entry.children)
             addToMenu(child, popup);
@@ -203,6 +219,7 @@ private:
 
     IMenuData* menu_;
     MenuWatcher* watcher_ = nullptr;
+    MenuStyle* style_ = nullptr;
 };
 
 }  // namespace

@@ -173,22 +173,34 @@ private slots:
     void choosingItems_data() {
         QTest::addColumn<QString>("item");
         QTest::addColumn<bool>("staysOpen");
-        QTest::newRow("no-dismiss") << "Stay Open A" << true;
-        QTest::newRow("plain") << "Closes" << false;
+        QTest::addColumn<bool>("byKey");
+        QTest::newRow("no-dismiss, mouse") << "Stay Open A" << true << false;
+        QTest::newRow("plain, mouse") << "Closes" << false << false;
+        QTest::newRow("no-dismiss, Enter") << "Stay Open A" << true << true;
+        QTest::newRow("plain, Enter") << "Closes" << false << true;
     }
     void choosingItems() {
         QFETCH(QString, item);
         QFETCH(bool, staysOpen);
+        QFETCH(bool, byKey);
         QMenu* options = openMenu(barOf(*frame_), "Options");
         QMenu* settings = itemOf(options, "Settings")->menu();
         settings->popup(QPoint(40, 40));
         QVERIFY(QTest::qWaitForWindowExposed(settings));
         QAction* action = itemOf(settings, item);
-        QTest::mouseClick(settings, Qt::LeftButton, {}, settings->actionGeometry(action).center());
+        const auto choose = [&] {
+            if (byKey) {
+                settings->setActiveAction(action);
+                QTest::keyClick(settings, Qt::Key_Return);
+            } else {
+                QTest::mouseClick(settings, Qt::LeftButton, {}, settings->actionGeometry(action).center());
+            }
+        };
+        choose();
         QCOMPARE(commands_->ids, std::vector<unsigned long>{staysOpen ? 1023ul : 1021ul});
         QCOMPARE(settings->isVisible(), staysOpen);
         if (staysOpen) {
-            QTest::mouseClick(settings, Qt::LeftButton, {}, settings->actionGeometry(action).center());
+            choose();
             QCOMPARE(commands_->ids.size(), std::size_t{2});
         }
     }
@@ -276,6 +288,19 @@ private slots:
         options->hide();
         file->hide();
         QCOMPARE(QByteArray(infoArea_->text().c_str()), QByteArray(""));
+    }
+
+    // Moving through a menu by key stops on disabled entries too, and shows their help.
+    void keyboardReachesDisabledEntries() {
+        menuBar_->disableItem(1001);
+        QMenu* file = openMenu(barOf(*frame_), "File");
+        QVERIFY(QTest::qWaitForWindowExposed(file));
+        file->setActiveAction(itemOf(file, "File Exit"));
+        QTest::keyClick(file, Qt::Key_Down);
+        QCOMPARE(file->activeAction(), itemOf(file, "Open"));
+        QCOMPARE(QByteArray(infoArea_->text().c_str()), QByteArray(" Open help"));
+        QTest::keyClick(file, Qt::Key_Return);
+        QVERIFY(commands_->ids.empty());
     }
 
     void menuHandlersAreToldBeforeASubmenuShows() {
