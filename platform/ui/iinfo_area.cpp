@@ -35,7 +35,7 @@ IInfoArea::IInfoArea(IFrameWindow* frame, unsigned long id) : IWindow(new InfoAr
                             : IApplication::currentApplication().userResourceLibrary().string(
                                   static_cast<unsigned long>(entryId));
             info->text = help ? help->text : "";
-            label->setText(activeCodePage().decode(info->text.asStdString()));
+            label->setText(activeCodePageTable().decode(info->text.asStdString()));
         });
     });
 }

@@ -22,7 +22,7 @@ namespace {
 
 // "~" marks the mnemonic; a literal "&" must not become one.
 QString menuText(const IString& text) {
-    QString shown = activeCodePage().decode(text.asStdString());
+    QString shown = activeCodePageTable().decode(text.asStdString());
     shown.replace(QLatin1Char('&'), QLatin1String("&&"));
     shown.replace(QLatin1Char('~'), QLatin1Char('&'));
     return shown;

@@ -108,11 +108,11 @@ IMessageBox::Response IMessageBox::show(const char* text, const Style& style, un
         QWidget* parent = parentWidgetOf(owner_);
         QString title;
         if (hasTitle_)
-            title = activeCodePage().decode(title_.asStdString());
+            title = activeCodePageTable().decode(title_.asStdString());
         else if (FrameData* frame = frameDataOf(parent))
-            title = activeCodePage().decode(frame->titleText.asStdString());
+            title = activeCodePageTable().decode(frame->titleText.asStdString());
         QMessageBox box(iconFor(style.asUnsignedLong()), title,
-                        activeCodePage().decode(shownText.asStdString()), QMessageBox::NoButton, parent);
+                        activeCodePageTable().decode(shownText.asStdString()), QMessageBox::NoButton, parent);
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         for (const ButtonChoice& choice : buttonsFor(style.asUnsignedLong())) {

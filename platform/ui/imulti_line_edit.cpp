@@ -102,7 +102,7 @@ unsigned long IMultiLineEdit::importFromFile(const char* fileName, EOLFormat for
     if (bytes.size() < 2)
         throw IAccessError(("File too short: " + name).c_str());
     return onGuiThread<unsigned long>([&] {
-        const QString text = viewTextFromBytes(activeCodePage(), bytes.data(), bytes.size() - 1, format);
+        const QString text = viewTextFromBytes(activeCodePageTable(), bytes.data(), bytes.size() - 1, format);
         static_cast<ViewData*>(data())->edit()->textCursor().insertText(text);
         return static_cast<unsigned long>(bytes.size() - 1);
     });
@@ -114,7 +114,7 @@ unsigned long IMultiLineEdit::exportToFile(const char* fileName, EOLFormat forma
         const QTextDocument& document = *static_cast<ViewData*>(data())->edit()->document();
         if (documentIsEmpty(document))
             return true;
-        bytes = documentBytes(activeCodePage(), document, format);
+        bytes = documentBytes(activeCodePageTable(), document, format);
         return false;
     });
     if (empty)
@@ -135,14 +135,14 @@ IMultiLineEdit& IMultiLineEdit::appendText(const char* text, unsigned long lengt
         QPlainTextEdit* edit = static_cast<ViewData*>(data())->edit();
         QTextCursor end(edit->document());
         end.movePosition(QTextCursor::End);
-        end.insertText(viewTextFromBytes(activeCodePage(), text, count, format));
+        end.insertText(viewTextFromBytes(activeCodePageTable(), text, count, format));
     });
     return *this;
 }
 
 IString IMultiLineEdit::text() const {
     return onGuiThread<IString>([&] {
-        return IString(documentBytes(activeCodePage(), *static_cast<ViewData*>(data())->edit()->document(), 0));
+        return IString(documentBytes(activeCodePageTable(), *static_cast<ViewData*>(data())->edit()->document(), 0));
     });
 }
 
@@ -181,7 +181,7 @@ bool IMultiLineEdit::hasSelectedText() const {
 IString IMultiLineEdit::selectedText() const {
     return onGuiThread<IString>([&] {
         const QString selected = static_cast<ViewData*>(data())->edit()->textCursor().selectedText();
-        return IString(bytesFromViewText(activeCodePage(), selected, 0));
+        return IString(bytesFromViewText(activeCodePageTable(), selected, 0));
     });
 }
 

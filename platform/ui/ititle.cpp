@@ -60,5 +60,5 @@ void ITitle::update() {
     auto* frame = static_cast<FrameData*>(frame_->data());
     frame->titleText = shown;
     if (frame->widget)
-        frame->widget->setWindowTitle(activeCodePage().decode(shown.asStdString()));
+        frame->widget->setWindowTitle(activeCodePageTable().decode(shown.asStdString()));
 }

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-CodePage::CodePage(const char16_t (&characters)[256]) : characters_(characters) {
+CodePageTable::CodePageTable(const char16_t (&characters)[256]) : characters_(characters) {
     std::memset(bytes_, '?', sizeof bytes_);
     for (int b = 0; b < 256; ++b)
         bytes_[characters[b]] = static_cast<unsigned char>(b);
@@ -14,9 +14,9 @@ CodePage::CodePage(const char16_t (&characters)[256]) : characters_(characters) 
     bytes_[0x266A] = 0x0D;
 }
 
-unsigned char CodePage::byte(QChar character) const { return bytes_[character.unicode()]; }
+unsigned char CodePageTable::byte(QChar character) const { return bytes_[character.unicode()]; }
 
-QString CodePage::decode(const char* bytes, std::size_t length) const {
+QString CodePageTable::decode(const char* bytes, std::size_t length) const {
     QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
     QChar* out = text.data();
     for (std::size_t i = 0; i < length; ++i)
@@ -24,7 +24,7 @@ QString CodePage::decode(const char* bytes, std::size_t length) const {
     return text;
 }
 
-std::string CodePage::encode(const QString& text) const {
+std::string CodePageTable::encode(const QString& text) const {
     std::string bytes(static_cast<std::size_t>(text.size()), '\0');
     const QChar* in = text.constData();
     for (qsizetype i = 0; i < text.size(); ++i)
@@ -45,10 +45,10 @@ unsigned long currentCodePage() {
 
 }  // namespace
 
-const CodePage& codePageNumber(unsigned long number) {
-    static const CodePage page437(codePage437);
-    static const CodePage page850(codePage850);
+const CodePageTable& codePageTable(unsigned long number) {
+    static const CodePageTable page437(codePage437);
+    static const CodePageTable page850(codePage850);
     return number == 850 ? page850 : page437;
 }
 
-const CodePage& activeCodePage() { return codePageNumber(currentCodePage()); }
+const CodePageTable& activeCodePageTable() { return codePageTable(currentCodePage()); }

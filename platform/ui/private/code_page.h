@@ -5,9 +5,9 @@
 #include <string>
 
 // One single-byte code page: the character each byte shows as, and back.
-class CodePage {
+class CodePageTable {
 public:
-    explicit CodePage(const char16_t (&characters)[256]);
+    explicit CodePageTable(const char16_t (&characters)[256]);
 
     QChar character(unsigned char byte) const { return QChar(characters_[byte]); }
     // The byte of that character; '?' for a character the code page lacks.
@@ -25,5 +25,5 @@ private:
 
 // The code page of the process (DosQueryCp's first entry): 850 when that is the current
 // one, else 437, which also stands in when no code page is configured.
-const CodePage& activeCodePage();
-const CodePage& codePageNumber(unsigned long number);
+const CodePageTable& activeCodePageTable();
+const CodePageTable& codePageTable(unsigned long number);

@@ -20,7 +20,7 @@ void appendLineEnd(std::string& bytes, int format) {
 
 }  // namespace
 
-QString viewTextFromBytes(const CodePage& page, const char* bytes, std::size_t length, int format) {
+QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::size_t length, int format) {
     QString text;
     text.reserve(static_cast<qsizetype>(length));
     for (std::size_t i = 0; i < length; ++i) {
@@ -42,7 +42,7 @@ QString viewTextFromBytes(const CodePage& page, const char* bytes, std::size_t l
     return text;
 }
 
-std::string bytesFromViewText(const CodePage& page, const QString& text, int format) {
+std::string bytesFromViewText(const CodePageTable& page, const QString& text, int format) {
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(text.size()) + 16);
     for (QChar character : text) {
@@ -55,7 +55,7 @@ std::string bytesFromViewText(const CodePage& page, const QString& text, int for
     return bytes;
 }
 
-std::string documentBytes(const CodePage& page, const QTextDocument& document, int format) {
+std::string documentBytes(const CodePageTable& page, const QTextDocument& document, int format) {
     std::string bytes;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin())

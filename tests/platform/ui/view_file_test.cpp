@@ -66,7 +66,7 @@ private slots:
     }
     void codePageTablesRoundTripEveryByte() {
         QFETCH(int, number);
-        const CodePage& page = codePageNumber(static_cast<unsigned long>(number));
+        const CodePageTable& page = codePageTable(static_cast<unsigned long>(number));
         for (int b = 0; b < 256; ++b)
             QCOMPARE(int(page.byte(page.character(static_cast<unsigned char>(b)))), b);
         QCOMPARE(page.character(0x09), QChar('\t'));
