@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
+#include "platform/ui/iapplication.h"
 #include "resources/resource_ids.h"
 #include "tests/support/modal_answer.h"
 
@@ -11,6 +12,7 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <QAbstractButton>
 
@@ -64,18 +66,32 @@ void answerBox() {
     });
 }
 
-int runChild(const QByteArray& scenario, char* argument) {
+// Once the message loop runs: what main made of its arguments, then the end through exit.
+void reportArgumentsThenExit() {
+    QTimer::singleShot(0, [] {
+        std::printf("commandLineFile %d, source \"%s\", output \"%s\"\n", commandLineFile,
+                    sourceFileName.c_str(), outputFileName.c_str());
+        std::fflush(stdout);
+        IApplication::currentApplication().exit();
+    });
+}
+
+// `arguments` are the child's arguments after the scenario's name.
+int runChild(const QByteArray& scenario, int count, char* arguments[]) {
     answerBox();
-    if (scenario == "main-without-resources") {
-        char* argv[] = {argument, nullptr};
-        const int result = runProgram(1, argv);
+    if (scenario == "main" || scenario == "main-without-resources") {
+        if (scenario == "main") {
+            useProgramResources();
+            reportArgumentsThenExit();
+        }
+        const int result = runProgram(count, arguments);
         std::printf("returned %d\n", result);
         return result;
     }
     useProgramResources();
     MainWindow window(mainWindowResource);
     conversionBusy = scenario == "busy" ? 1 : 0;
-    ICommandEvent event(&window, std::strtoul(argument, nullptr, 10));
+    ICommandEvent event(&window, std::strtoul(arguments[0], nullptr, 10));
     window.command(event);
     std::printf("returned\n");
     return 3;
@@ -99,9 +115,11 @@ private slots:
     void everyOtherCommandAfterAFailedConversionAborts_data();
     void everyOtherCommandAfterAFailedConversionAborts();
     void mainReportsAnExceptionFromTheMainWindow();
+    void mainTakesTheFileNamesFromTheArguments_data();
+    void mainTakesTheFileNamesFromTheArguments();
 
 private:
-    Child run(const QByteArray& scenario, const QByteArray& argument);
+    Child run(const QByteArray& scenario, const QStringList& arguments);
     QString tmp2() const { return directory->filePath("__tmp2__"); }
 
     std::unique_ptr<QTemporaryDir> directory;
@@ -112,7 +130,7 @@ void ProgramEndTest::init() {
     QVERIFY(directory->isValid());
 }
 
-Child ProgramEndTest::run(const QByteArray& scenario, const QByteArray& argument) {
+Child ProgramEndTest::run(const QByteArray& scenario, const QStringList& arguments) {
     QProcess process;
     process.setWorkingDirectory(directory->path());
     if (scenario != "main-without-resources") {
@@ -126,7 +144,7 @@ Child ProgramEndTest::run(const QByteArray& scenario, const QByteArray& argument
     }
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.start(QCoreApplication::applicationFilePath(),
-                  {"--child", QString::fromLatin1(scenario), QString::fromLatin1(argument)});
+                  QStringList{"--child", QString::fromLatin1(scenario)} + arguments);
     Child child;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
         return child;
@@ -153,7 +171,7 @@ void ProgramEndTest::exitRemovesTmp2AndEnds() {
         file.write("last conversion\r\n");
     }
 
-    const Child child = run(state, QByteArray::number(qulonglong(cmdExit)));
+    const Child child = run(state, {QString::number(cmdExit)});
     QCOMPARE(child.exitCode, 0);
     QCOMPARE(child.output, QByteArray("static objects destroyed\n"));
     QVERIFY(!QFile::exists(tmp2()));
@@ -175,7 +193,7 @@ void ProgramEndTest::everyOtherCommandAfterAFailedConversionAborts() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
 
-    const Child child = run("busy", QByteArray::number(qulonglong(id)));
+    const Child child = run("busy", {QString::number(id)});
     QCOMPARE(child.exitCode, 0);
     QCOMPARE(child.output, QByteArray("box \"Exception Caught\" \"Uknown error - will abort\" no icon, "
                                       "1 button(s), owned by the desktop\n"
@@ -186,7 +204,7 @@ void ProgramEndTest::everyOtherCommandAfterAFailedConversionAborts() {
 // Without its resources the main window cannot be built: main shows what failed and
 // returns 0.
 void ProgramEndTest::mainReportsAnExceptionFromTheMainWindow() {
-    const Child child = run("main-without-resources", "delacer");
+    const Child child = run("main-without-resources", {"delacer"});
     QCOMPARE(child.exitCode, 0);
     const QList<QByteArray> lines = child.output.split('\n');
     QCOMPARE(lines.size(), 4);  // the box, the result, the static objects, ""
@@ -197,10 +215,39 @@ void ProgramEndTest::mainReportsAnExceptionFromTheMainWindow() {
     QCOMPARE(lines[2], QByteArray("static objects destroyed"));
 }
 
+// Argument 1 is the source, argument 2 the output file; more change nothing. An empty
+// first argument still counts as a file named on the command line.
+void ProgramEndTest::mainTakesTheFileNamesFromTheArguments_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("seen");
+
+    QTest::newRow("none") << QStringList{}
+                          << QByteArray("commandLineFile 0, source \"\", output \"\"");
+    QTest::newRow("source") << QStringList{"page.htm"}
+                            << QByteArray("commandLineFile 1, source \"page.htm\", output \"\"");
+    QTest::newRow("source and output")
+        << QStringList{"page.htm", "page.txt"}
+        << QByteArray("commandLineFile 1, source \"page.htm\", output \"page.txt\"");
+    QTest::newRow("more than two")
+        << QStringList{"page.htm", "page.txt", "extra", "more"}
+        << QByteArray("commandLineFile 1, source \"page.htm\", output \"page.txt\"");
+    QTest::newRow("empty source") << QStringList{""}
+                                  << QByteArray("commandLineFile 1, source \"\", output \"\"");
+}
+
+void ProgramEndTest::mainTakesTheFileNamesFromTheArguments() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, seen);
+
+    const Child child = run("main", QStringList{"delacer"} + arguments);
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(child.output, seen + "\nstatic objects destroyed\n");
+}
+
 int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
-    if (argc == 4 && std::strcmp(argv[1], "--child") == 0)
-        return runChild(argv[2], argv[3]);
+    if (argc >= 4 && std::strcmp(argv[1], "--child") == 0)
+        return runChild(argv[2], argc - 3, argv + 3);
     ProgramEndTest test;
     return QTest::qExec(&test, argc, argv);
 }
