@@ -18,8 +18,8 @@ constexpr std::size_t kFirstCapacity = 4096;
 // passes through several memory files of about its size, and fresh pages cost the kernel
 // more to fault in and clear than a pass costs. At most this many, of at most this size
 // in all, are kept between conversions.
-constexpr std::size_t kMostSpareBlocks = 2;
-constexpr std::size_t kMostSpareBytes = 256u << 20;
+constexpr std::size_t kMostSpareBlocks = 4;
+constexpr std::size_t kMostSpareBytes = 512u << 20;
 
 struct Block {
     unsigned char* data;
