@@ -7,9 +7,8 @@
 #include <string>
 #include <vector>
 
-// The menu bar as the resource holds it: walked in menu
-// order, every entry with its depth, so a missing, moved or mistyped entry fails with its
-// row.
+// The menu bar and the texts as the resources hold them. The menu is walked in menu order,
+// every entry with its depth, so a missing, moved or mistyped entry fails with its row.
 
 namespace {
 
@@ -42,7 +41,7 @@ constexpr auto separator = IMenuItemStyle::separator;
 
 }  // namespace
 
-class MenuResourceTest : public QObject {
+class ResourceTablesTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,9 +49,11 @@ private slots:
     void menuTree();
     void menuTreeHasNoOtherEntries();
     void everyEntryHasItsHelpLine();
+    void helpLinesAndTitles_data();
+    void helpLinesAndTitles();
 };
 
-void MenuResourceTest::menuTree_data() {
+void ResourceTablesTest::menuTree_data() {
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("depth");
     QTest::addColumn<unsigned long>("id");
@@ -142,7 +143,7 @@ void MenuResourceTest::menuTree_data() {
     }
 }
 
-void MenuResourceTest::menuTree() {
+void ResourceTablesTest::menuTree() {
     QFETCH(int, position);
     QFETCH(int, depth);
     QFETCH(unsigned long, id);
@@ -161,7 +162,7 @@ void MenuResourceTest::menuTree() {
     QCOMPARE(entry.attributes, attributes);
 }
 
-void MenuResourceTest::menuTreeHasNoOtherEntries() {
+void ResourceTablesTest::menuTreeHasNoOtherEntries() {
     std::vector<Entry> entries;
     walk(menu100().items, menu100().itemCount, 0, entries);
     QCOMPARE(int(entries.size()), 62);
@@ -170,7 +171,7 @@ void MenuResourceTest::menuTreeHasNoOtherEntries() {
 
 // The information area shows the help line with the entry's id: every entry but the
 // separators has one, and like every resource text it begins with a blank.
-void MenuResourceTest::everyEntryHasItsHelpLine() {
+void ResourceTablesTest::everyEntryHasItsHelpLine() {
     const IResourceLibrary library(programResources());
     std::vector<Entry> entries;
     walk(menu100().items, menu100().itemCount, 0, entries);
@@ -181,10 +182,72 @@ void MenuResourceTest::everyEntryHasItsHelpLine() {
         QVERIFY2(help, qPrintable(QString("no help line for %1").arg(entry.id)));
         QVERIFY2(help->text[0] == ' ', help->text);
     }
-    QCOMPARE(QByteArray(library.loadString(cmdSaveAs)), QByteArray(" Save stripped file "));
-    QCOMPARE(QByteArray(library.loadString(strProgramTitle)),
-             QByteArray(" Delacer version 1.20 - HTML Code Untagger"));
 }
 
-QTEST_APPLESS_MAIN(MenuResourceTest)
-#include "menu_resource_test.moc"
+// The texts as the user reads them, with their leading blanks, a trailing one and the
+// spelling they have always had.
+void ResourceTablesTest::helpLinesAndTitles_data() {
+    QTest::addColumn<unsigned long>("id");
+    QTest::addColumn<QByteArray>("text");
+    struct Row {
+        unsigned long id;
+        const char* text;
+    };
+    const Row rows[] = {
+        {1000, " File menu choice"},
+        {1001, " Open a file for stripping"},
+        {1004, " Save stripped file "},
+        {1005, " Reload and strip source file"},
+        {1006, " Reload source file without stripping"},
+        {1007, " Save stripped file without prompting"},
+        {1008, " Print on default printer - no formatting"},
+        {1010, " Edit menu choice"},
+        {1011, " Copy marked text to clipboard"},
+        {1012, " Cut marked text to clipboard"},
+        {1013, " Paste text from clipboard"},
+        {1014, " Mark all text"},
+        {1016, " Undo last change if possible"},
+        {1019, " Display Options (font and word wrap)"},
+        {1020, " Display Options, URL Settings, and External Editor Settings"},
+        {1021, " Select font"},
+        {1022, " Toggle word wrap"},
+        {1023, " Add URLs to end of stripped file"},
+        {1024, " Leave URLs in stripped file"},
+        {1025, " URL handling options"},
+        {1026, " Copy contents of window into clipboard to paste into external editor"},
+        {1027, " Leave __TMP2__ file on disk for use by an external editor"},
+        {1028, " External editor options"},
+        {1029, " Restore default foreground and background colors"},
+        {1030, " Exit utility"},
+        {1040, " Delacer version 1.20 - HTML Code Untagger"},
+        {1045, " Save URL settings, external editor settings, and window size and location"},
+        {1046, " Translate 'smart quotes' to ascii quotes"},
+        {1047, " Limit URL links to http types"},
+        {1050, " Load stripped file into an external Word Proccessor"},
+        {1052, " Set optional replacement of spaces in file name"},
+        {1053, " Leave spaces in file name"},
+        {1054, " Replace spaces with underscore characters"},
+        {1055, " Set to use idle time priority when stripping file"},
+        {1060, " Enter default drive and directory for stripped file."},
+        {1061, " Enable use of the default drive and directory."},
+        {1062, " Options that may improve stripping on some web pages."},
+        {1063, " Strip <BR> but do not translate."},
+        {1064, " Strip existing cr and lf characters."},
+        {1066, " Enter default drive and directory for HTML file."},
+        {1067, " Enable use of the default drive and directory for HTML files."},
+        {1068, " Default extent for stripped file."},
+        {2002, " Unable to open file"},
+    };
+    for (const Row& row : rows)
+        QTest::addRow("%lu", row.id) << row.id << QByteArray(row.text);
+}
+
+void ResourceTablesTest::helpLinesAndTitles() {
+    QFETCH(unsigned long, id);
+    QFETCH(QByteArray, text);
+    const IResourceLibrary library(programResources());
+    QCOMPARE(QByteArray(library.loadString(id)), text);
+}
+
+QTEST_APPLESS_MAIN(ResourceTablesTest)
+#include "resource_tables_test.moc"
