@@ -32,8 +32,10 @@ char** ICurrentApplication::argv() const { return storedArgv; }
 
 void ICurrentApplication::run() {
     ensureGuiApplication();
-    if (!hasUnhandledException())
+    if (!hasUnhandledException()) {
+        RunningEventLoop running;
         QApplication::exec();
+    }
     if (std::exception_ptr failure = takeUnhandledException())
         std::rethrow_exception(failure);
 }

@@ -12,11 +12,15 @@
 namespace {
 
 std::exception_ptr unhandled;
+bool loopRunning = false;
 
 void throwOn(std::exception_ptr failure) {
     if (!unhandled)
         unhandled = failure;
-    QCoreApplication::exit(1);
+    // Outside run() there is no loop to end (and telling Qt to quit then would end the
+    // next modal box at once); run() throws the kept exception when it is called.
+    if (loopRunning)
+        QCoreApplication::exit(1);
 }
 
 }  // namespace
@@ -68,3 +72,6 @@ std::exception_ptr takeUnhandledException() {
 }
 
 bool hasUnhandledException() { return static_cast<bool>(unhandled); }
+
+RunningEventLoop::RunningEventLoop() { loopRunning = true; }
+RunningEventLoop::~RunningEventLoop() { loopRunning = false; }

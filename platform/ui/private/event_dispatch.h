@@ -21,3 +21,12 @@ bool dispatchEvent(IWindow* window, IEvent& event);
 // The kept exception, if any, and clears it (for run()).
 std::exception_ptr takeUnhandledException();
 bool hasUnhandledException();
+
+// Marks the time that ICurrentApplication::run runs the event loop.
+class RunningEventLoop {
+public:
+    RunningEventLoop();
+    ~RunningEventLoop();
+    RunningEventLoop(const RunningEventLoop&) = delete;
+    RunningEventLoop& operator=(const RunningEventLoop&) = delete;
+};

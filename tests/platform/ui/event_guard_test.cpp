@@ -3,11 +3,13 @@
 // loop ends and run() throws the exception on. Posted events reach the handlers; an
 // event nobody takes is dropped.
 #include "tests/platform/ui/test_resources.h"
+#include "tests/support/modal_answer.h"
 
 #include "platform/base/iexception.h"
 #include "platform/ui/iapplication.h"
 #include "platform/ui/icommand_handler.h"
 #include "platform/ui/iframe_window.h"
+#include "platform/ui/imessage_box.h"
 #include "platform/ui/iwindow_exception_fn.h"
 #include "platform/ui/private/window_widget.h"
 
@@ -131,6 +133,22 @@ private slots:
         QVERIFY(commands_->handled.empty());
         // The exception is thrown once; the next run starts clean.
         QCOMPARE(runThrowingThenNormalCommand().substr(0, 12), std::string("IAccessError"));
+    }
+
+    // Outside run() the exception waits: the next run() throws it at once, and modal
+    // boxes in between still work.
+    void exceptionOutsideTheLoopIsThrownByTheNextRun() {
+        QTest::keyClick(widgetOf(frame_.get()), Qt::Key_F, Qt::AltModifier);
+        auto shown = answerNextMessageBox(IMessageBox::yes);
+        QCOMPARE(IMessageBox(nullptr).show("still modal", IMessageBox::yesNoButton), IMessageBox::yes);
+        QVERIFY(shown->seen);
+        bool threw = false;
+        try {
+            IApplication::currentApplication().run();
+        } catch (const IAccessError&) {
+            threw = true;
+        }
+        QVERIFY(threw);
     }
 
     void postedEventsReachTheHandlersLater() {
