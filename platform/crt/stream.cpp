@@ -1,6 +1,7 @@
 #include "platform/crt/stream.h"
 
-#include <cstdio>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "platform/crt/disk_file.h"
@@ -281,7 +282,8 @@ int remove(const char* name) {
         case RemoveResult::NoSuchFile:
             break;
     }
-    return std::remove(name) == 0 ? 0 : -1;
+    // Files only: a directory of that name stays.
+    return ::unlink(name) == 0 ? 0 : -1;
 }
 
 }  // namespace crt

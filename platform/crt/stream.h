@@ -116,7 +116,7 @@ char* fgets(char* text, int size, FILE* stream);
 // or -1 when c is -1 or a byte is already pushed back.
 int ungetc(int c, FILE* stream);
 // Deletes the memory file of that name (fails while a stream holds it open); when there is
-// none, deletes the disk file of that name. 0 on success.
+// none, deletes the disk file of that name (never a directory). 0 on success.
 int remove(const char* name);
 
 }  // namespace crt

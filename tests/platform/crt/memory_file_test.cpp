@@ -69,6 +69,8 @@ TEST_F(MemoryFileTest, WriteOpenCreatesOrEmptiesAndFailsWhileHeldOpen) {
     writeFile("mem", "old contents");
     writeFile("mem", "new", "w type=memory");
     EXPECT_EQ(readFile("mem"), "new");
+    writeFile("mem", "+more", "a type=memory");
+    EXPECT_EQ(readFile("mem"), "new+more");
 
     for (const char* holder : {"r type=memory", "w type=memory"}) {
         SCOPED_TRACE(holder);
@@ -115,6 +117,11 @@ TEST_F(MemoryFileTest, RemoveFailsWhileOpenAndFallsBackToTheDiskFile) {
     close(descriptor);
     EXPECT_EQ(crt::remove(diskName), 0);
     EXPECT_EQ(crt::fopen(diskName, "rb"), nullptr);
+
+    char directoryName[] = "/tmp/crt-remove-dir-XXXXXX";
+    ASSERT_NE(mkdtemp(directoryName), nullptr);
+    EXPECT_NE(crt::remove(directoryName), 0);
+    EXPECT_EQ(rmdir(directoryName), 0);  // it was still there
 }
 
 TEST_F(MemoryFileTest, NeverTranslatesAnyByteInAnyMode) {
