@@ -10,7 +10,8 @@ if [[ -z "${SCREENSHOT_SESSION:-}" ]]; then
     command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
   done
   export SCREENSHOT_SESSION=1
-  exec xvfb-run -a -s "-screen 0 800x600x24" bash "$0" "$@"
+  # -n: start looking for a free display away from the other X tests, which start at 99.
+  exec xvfb-run -a -n 170 -s "-screen 0 800x600x24" bash "$0" "$@"
 fi
 
 delacer=$1 grab=$2 picture=$3
