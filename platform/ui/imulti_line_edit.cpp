@@ -216,7 +216,6 @@ IMultiLineEdit& IMultiLineEdit::cut() {
         QPlainTextEdit* edit = static_cast<ViewData*>(data())->edit();
         if (!edit->textCursor().hasSelection())
             throw IInvalidRequest("No text is selected");
-        const QString selected = edit->textCursor().selectedText();
         edit->copy();
         if (!clipboardHasText())
             throw IResourceExhausted("The clipboard did not take the text");
