@@ -35,7 +35,10 @@ touch "$work/__tmp2__"
 
 window=$(timeout 30 xdotool search --sync --onlyvisible --name "Delacer version 1.20" | head -n 1)
 [[ -n "$window" ]] || { echo "the program's window did not appear"; exit 1; }
-echo "window $window: $(xdotool getwindowname "$window")"
+name=$(xdotool getwindowname "$window")
+[[ "$name" == " Delacer version 1.20 - turns saved web pages into plain text" ]] ||
+  { echo "unexpected title \"$name\""; exit 1; }
+echo "window $window: \"$name\""
 
 # The window is mapped before it is painted: take pictures until one shows its texts
 # (anti-aliased text brings many shades; an unpainted screen has a handful of colours).
