@@ -14,11 +14,31 @@ namespace {
 
 class MemoryFileTest : public ::testing::Test {
 protected:
+    // In an empty directory of its own: a remove that finds no memory file goes to the disk.
+    void SetUp() override {
+        char previous[4096];
+        ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+        previous_ = previous;
+        char pattern[] = "/tmp/crt-memory-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        directory_ = pattern;
+        ASSERT_EQ(chdir(directory_.c_str()), 0);
+    }
+
     void TearDown() override {
+        EXPECT_EQ(chdir(previous_.c_str()), 0);
+        EXPECT_EQ(rmdir(directory_.c_str()), 0) << "a test left a disk file behind";
         for (const char* name : {"mem", "MEM", "other", "big", "shared"}) {
-            crt::remove(name);
+            // Without a memory file of that name remove would delete a disk file.
+            if (crt::FILE* held = crt::fopen(name, "r type=memory")) {
+                crt::fclose(held);
+                crt::remove(name);
+            }
         }
     }
+
+    std::string previous_;
+    std::string directory_;
 
     static void writeFile(const char* name, const std::string& bytes,
                           const char* mode = "wb type=memory") {

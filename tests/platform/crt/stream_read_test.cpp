@@ -18,7 +18,9 @@ enum class Kind { Memory, Disk };
 class StreamReadTest : public ::testing::TestWithParam<Kind> {
 protected:
     void TearDown() override {
-        crt::remove("read-test");
+        if (GetParam() == Kind::Memory) {
+            crt::remove("read-test");
+        }
         if (!diskName_.empty()) {
             unlink(diskName_.c_str());
         }
