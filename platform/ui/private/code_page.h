@@ -23,7 +23,8 @@ private:
     unsigned char bytes_[65536];  // reverse table; '?' where no byte maps
 };
 
-// The code page of the process (DosQueryCp's first entry): 850 when that is the current
-// one, else 437, which also stands in when no code page is configured.
+// The code page of the process (DosQueryCp's first entry): 437 and 850 are built in;
+// another one comes from glibc's iconv when it knows the code page. 437 stands in when
+// no code page is configured or iconv does not know it. Any thread.
 const CodePageTable& activeCodePageTable();
 const CodePageTable& codePageTable(unsigned long number);

@@ -63,6 +63,7 @@ private slots:
         QTest::addColumn<int>("number");
         QTest::newRow("437") << 437;
         QTest::newRow("850") << 850;
+        QTest::newRow("852 through iconv") << 852;
     }
     void codePageTablesRoundTripEveryByte() {
         QFETCH(int, number);
@@ -137,6 +138,8 @@ private slots:
         QTest::newRow("850 first") << QByteArray("850,437") << QString::fromUtf8("\u00f8");
         QTest::newRow("437 first") << QByteArray("437,850") << QString::fromUtf8("\u00a2");
         QTest::newRow("unset") << QByteArray("<unset>") << QString::fromUtf8("\u00a2");
+        QTest::newRow("852 through iconv") << QByteArray("852") << QString::fromUtf8("\u0164");
+        QTest::newRow("unknown to iconv") << QByteArray("99999") << QString::fromUtf8("\u00a2");
     }
     void activeCodePageDecidesTheCharacters() {
         QFETCH(QByteArray, codePages);
