@@ -126,6 +126,27 @@ TEST(PassEquivalence, ByteProcessingPassesMatchTheirDefinition) {
     }
 }
 
+// Sequences that a pass reads as one unit, each placed across the point where a disk
+// stream's first buffer ends, at every split.
+TEST(PassEquivalence, UnitsAcrossABufferRefill) {
+    constexpr std::size_t kDiskBuffer = 64 * 1024;
+    const std::string units[] = {"\xb4x", "\xb4\xb4\xb4y", "a \r\n  b", "\0\0"};
+    const PassPair pairs[] = {
+        {"nul bytes", replaceNulBytes, nulBytesByteByByte},
+        {"line ends", collapseLineEnds, lineEndsByteByByte},
+        {"quotes", translateQuotes, quotesByteByByte},
+    };
+    for (const std::string& unit : units) {
+        for (std::size_t split = 0; split <= unit.size(); ++split) {
+            const std::string input = std::string(kDiskBuffer - split, 'p') + unit + "end";
+            for (const PassPair& p : pairs) {
+                EXPECT_TRUE(runFromDisk(p.pass, input) == runStreamPass(p.byteByByte, input))
+                    << p.name << ", split " << split;
+            }
+        }
+    }
+}
+
 // The tag pass's text and link output joined, for one set of options.
 void tagsWithOptions(crt::FILE* input, crt::FILE* output) {
     crt::FILE* links = crt::fopen("span-links", "w type=memory");
@@ -145,6 +166,20 @@ TEST_F(TagPassEquivalence, ReadsTheSameFromOneSpanAsFromMany) {
         const std::string input = generatedInput(options + 7, 400000);
         EXPECT_TRUE(runFromDisk(tagsWithOptions, input) == runStreamPass(tagsWithOptions, input))
             << "options " << options;
+    }
+}
+
+TEST_F(TagPassEquivalence, TagsAndCommentsAcrossABufferRefill) {
+    constexpr std::size_t kDiskBuffer = 64 * 1024;
+    const std::string units[] = {"<a href=x>", "<!-- c -->", "<!DOCTYPE>", "<BR>", "<!-->"};
+    setOptions(kAddUrl | kMixUrl);
+    for (const std::string& unit : units) {
+        for (std::size_t split = 0; split <= unit.size(); ++split) {
+            const std::string input = std::string(kDiskBuffer - split, 'p') + unit + "end";
+            EXPECT_TRUE(runFromDisk(tagsWithOptions, input) ==
+                        runStreamPass(tagsWithOptions, input))
+                << unit << ", split " << split;
+        }
     }
 }
 
