@@ -2,9 +2,16 @@
 
 #include "resources/resource_ids.h"
 
+namespace {
+
+IFrameWindow::Style frameStyle() {
+    return IFrameWindow::defaultStyle() | IFrameWindow::titleBar | IFrameWindow::systemMenu;
+}
+
+}  // namespace
+
 MainWindow::MainWindow(unsigned long id)
-    : IFrameWindow(IResourceId(id),
-                   IFrameWindow::defaultStyle() | IFrameWindow::titleBar | IFrameWindow::systemMenu),
+    : IFrameWindow(IResourceId(id), frameStyle()),
       view(viewWindowId, this, this),
       title(this, IResourceId(strTitleAtStart), IResourceId(0), 0),
       menuBar(IResourceId(id), this),

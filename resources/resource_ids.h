@@ -34,7 +34,8 @@ constexpr unsigned long cmdUseClipboard = 1026;
 constexpr unsigned long cmdUseTmp2File = 1027;
 constexpr unsigned long cmdExternalEditorMenu = 1028;
 constexpr unsigned long cmdDefaultColors = 1029;
-constexpr unsigned long cmdExit = 1030;  // the File menu's Exit item, the Exit menu and its first item
+// The File menu's Exit item, the Exit menu and its first item.
+constexpr unsigned long cmdExit = 1030;
 constexpr unsigned long cmdAbout = 1040;
 constexpr unsigned long cmdSaveSettings = 1045;
 constexpr unsigned long cmdTranslateQuotes = 1046;
@@ -55,6 +56,9 @@ constexpr unsigned long cmdUseLoadPath = 1067;
 constexpr unsigned long cmdEnterSaveExtent = 1068;
 
 // Ids of the texts that are not help lines.
-constexpr unsigned long strTitleAtStart = 100;     // the title's object text until a file is shown
-constexpr unsigned long strProgramTitle = 1040;    // the program's name and version; also the About help line
-constexpr unsigned long strUnableToOpen = 2002;    // the title's view text when a source cannot be opened
+// The title's object text until a file is shown.
+constexpr unsigned long strTitleAtStart = 100;
+// The program's name and version, a title of boxes; also the About entry's help line.
+constexpr unsigned long strProgramTitle = 1040;
+// The title's view text when a source cannot be opened.
+constexpr unsigned long strUnableToOpen = 2002;

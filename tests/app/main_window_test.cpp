@@ -122,7 +122,8 @@ void MainWindowTest::startsWithTitleAndFileCommandsDisabled() {
     QCOMPARE(window->client(), static_cast<IWindow*>(&window->view));
     QCOMPARE(QByteArray(window->view.text()), QByteArray());
     QCOMPARE(window->currentFile.length(), std::size_t(0));
-    QCOMPARE(IWindow::exceptionFunction(), static_cast<IWindowExceptionFn*>(&window->exceptionReporter));
+    QCOMPARE(IWindow::exceptionFunction(),
+             static_cast<IWindowExceptionFn*>(&window->exceptionReporter));
     for (unsigned long item : {cmdReloadRaw, cmdReload, cmdSaveAs, cmdSaveNoPrompt, cmdPrint})
         QVERIFY2(!window->menuBar.isItemEnabled(item), qPrintable(QString::number(item)));
     for (unsigned long item : {cmdFileMenu, cmdOpenFile, cmdExit, cmdEditMenu, cmdSelectAll})
@@ -223,14 +224,15 @@ void MainWindowTest::ignoreBreaksAndIgnoreLineEndsExcludeEachOther_data() {
     QTest::addColumn<bool>("breaksAfter");
     QTest::addColumn<bool>("lineEndsAfter");
 
-    QTest::newRow("breaks on alone") << false << false << cmdIgnoreBreaks << true << false;
-    QTest::newRow("breaks on clears line ends") << false << true << cmdIgnoreBreaks << true << false;
-    QTest::newRow("breaks off keeps line ends off") << true << false << cmdIgnoreBreaks << false << false;
-    QTest::newRow("breaks off of both") << true << true << cmdIgnoreBreaks << false << true;
-    QTest::newRow("line ends on alone") << false << false << cmdIgnoreLineEnds << false << true;
-    QTest::newRow("line ends on clears breaks") << true << false << cmdIgnoreLineEnds << false << true;
-    QTest::newRow("line ends off") << false << true << cmdIgnoreLineEnds << false << false;
-    QTest::newRow("line ends off of both") << true << true << cmdIgnoreLineEnds << true << false;
+    const unsigned long breaks = cmdIgnoreBreaks, lineEnds = cmdIgnoreLineEnds;
+    QTest::newRow("breaks on alone") << false << false << breaks << true << false;
+    QTest::newRow("breaks on clears line ends") << false << true << breaks << true << false;
+    QTest::newRow("breaks off") << true << false << breaks << false << false;
+    QTest::newRow("breaks off of both") << true << true << breaks << false << true;
+    QTest::newRow("line ends on alone") << false << false << lineEnds << false << true;
+    QTest::newRow("line ends on clears breaks") << true << false << lineEnds << false << true;
+    QTest::newRow("line ends off") << false << true << lineEnds << false << false;
+    QTest::newRow("line ends off of both") << true << true << lineEnds << true << false;
 }
 
 void MainWindowTest::ignoreBreaksAndIgnoreLineEndsExcludeEachOther() {

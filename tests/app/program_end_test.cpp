@@ -3,6 +3,7 @@
 #include "app/program_entry.h"
 #include "platform/ui/iapplication.h"
 #include "resources/resource_ids.h"
+#include "tests/app/frame_widget.h"
 #include "tests/support/modal_answer.h"
 
 #include <QApplication>
@@ -90,12 +91,25 @@ int runChild(const QByteArray& scenario, int count, char* arguments[]) {
     }
     useProgramResources();
     MainWindow window(mainWindowResource);
-    conversionBusy = scenario == "busy" ? 1 : 0;
-    ICommandEvent event(&window, std::strtoul(arguments[0], nullptr, 10));
-    window.command(event);
+    conversionBusy = scenario == "idle" ? 0 : 1;
+    if (scenario == "busy-key") {
+        // The way a user gets there: a key of the accelerator table, through the layer.
+        QWidget* frame = frameWidgetOf(window);
+        const bool f3 = std::strcmp(arguments[0], "F3") == 0;
+        QTest::keyClick(frame, f3 ? Qt::Key_F3 : Qt::Key_P,
+                        f3 ? Qt::NoModifier : Qt::ControlModifier);
+    } else {
+        ICommandEvent event(&window, std::strtoul(arguments[0], nullptr, 10));
+        window.command(event);
+    }
     std::printf("returned\n");
     return 3;
 }
+
+// What the child prints for the box of the fatal check.
+const QByteArray abortBox =
+    "box \"Exception Caught\" \"Uknown error - will abort\" no icon, 1 button(s), owned by the "
+    "desktop\n";
 
 struct Child {
     int exitCode = -1;
@@ -114,6 +128,8 @@ private slots:
     void exitRemovesTmp2AndEnds();
     void everyOtherCommandAfterAFailedConversionAborts_data();
     void everyOtherCommandAfterAFailedConversionAborts();
+    void keysAfterAFailedConversion_data();
+    void keysAfterAFailedConversion();
     void mainReportsAnExceptionFromTheMainWindow();
     void mainTakesTheFileNamesFromTheArguments_data();
     void mainTakesTheFileNamesFromTheArguments();
@@ -195,10 +211,33 @@ void ProgramEndTest::everyOtherCommandAfterAFailedConversionAborts() {
 
     const Child child = run("busy", {QString::number(id)});
     QCOMPARE(child.exitCode, 0);
-    QCOMPARE(child.output, QByteArray("box \"Exception Caught\" \"Uknown error - will abort\" no icon, "
-                                      "1 button(s), owned by the desktop\n"
-                                      "static objects destroyed\n"));
+    QCOMPARE(child.output, abortBox + "static objects destroyed\n");
     QVERIFY(QFile::exists(tmp2()));
+}
+
+// The same through the keys: F3 is Exit; Ctrl+P, whose action is not built in yet, meets
+// the fatal check all the same.
+void ProgramEndTest::keysAfterAFailedConversion_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<bool>("tmp2Stays");
+    QTest::newRow("F3") << "F3" << QByteArray("static objects destroyed\n") << false;
+    QTest::newRow("Ctrl+P") << "Ctrl+P" << QByteArray(abortBox + "static objects destroyed\n")
+                            << true;
+}
+
+void ProgramEndTest::keysAfterAFailedConversion() {
+    QFETCH(QString, key);
+    QFETCH(QByteArray, output);
+    QFETCH(bool, tmp2Stays);
+    QFile file(tmp2());
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    const Child child = run("busy-key", {key});
+    QCOMPARE(child.exitCode, 0);
+    QCOMPARE(child.output, output);
+    QCOMPARE(QFile::exists(tmp2()), tmp2Stays);
 }
 
 // Without its resources the main window cannot be built: main shows what failed and
