@@ -61,6 +61,10 @@ xvfb_pid=$!
 read -r -t 30 display <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$display"
 
+# Alt+X ends the program through exit, which destroys no window: what Qt's caches hold then
+# is not a leak of the program, but LeakSanitizer would fail the exit status.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+
 # No settings profile: the program runs with its built-in defaults.
 cd "$work"
 env -u DELACER QT_QPA_PLATFORM=xcb "$program" page.htm out.txt >"$work/delacer.log" 2>&1 &
