@@ -67,8 +67,10 @@ public:
     IString& strip();
     // Removes the longest run at the chosen end(s) of characters that pass the test,
     // or that are among `characters`.
-    IString& stripWithTest(const IStringTest& test, IStringEnum::StripMode mode = IStringEnum::both);
-    IString& stripCharacters(const IString& characters, IStringEnum::StripMode mode = IStringEnum::both);
+    IString& stripWithTest(const IStringTest& test,
+                           IStringEnum::StripMode mode = IStringEnum::both);
+    IString& stripCharacters(const IString& characters,
+                             IStringEnum::StripMode mode = IStringEnum::both);
 
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 

@@ -29,7 +29,8 @@ public:
 protected:
     bool event(QEvent* event) override {
         const bool result = QMainWindow::event(event);
-        if (event->type() == QEvent::Move || event->type() == QEvent::Resize || event->type() == QEvent::Show)
+        if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+            event->type() == QEvent::Show)
             frame_->placeFrameOnceDecorated();
         return result;
     }
@@ -104,7 +105,8 @@ IFrameWindow& IFrameWindow::setIcon(const IResourceId& iconId) {
     callOnGuiThread([&] {
         QPixmap pixmap;
         if (!pixmap.loadFromData(icon->bytes, static_cast<uint>(icon->size)))
-            throw IAccessError(("Icon resource " + std::to_string(iconId.id()) + " is not an image").c_str());
+            throw IAccessError(
+                ("Icon resource " + std::to_string(iconId.id()) + " is not an image").c_str());
         data()->widget->setWindowIcon(QIcon(pixmap));
     });
     return *this;

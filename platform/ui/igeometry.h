@@ -9,7 +9,9 @@ public:
     IPoint(long x = 0, long y = 0) : x_(x), y_(y) {}
     long x() const { return x_; }
     long y() const { return y_; }
-    friend bool operator==(const IPoint& a, const IPoint& b) { return a.x_ == b.x_ && a.y_ == b.y_; }
+    friend bool operator==(const IPoint& a, const IPoint& b) {
+        return a.x_ == b.x_ && a.y_ == b.y_;
+    }
     friend bool operator!=(const IPoint& a, const IPoint& b) { return !(a == b); }
 
 private:

@@ -44,9 +44,10 @@ IInfoArea::~IInfoArea() {
     callOnGuiThread([&] {
         auto* info = static_cast<InfoAreaData*>(data());
         auto& listeners = info->frame->highlightListeners;
-        listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
-                                       [this](const auto& listener) { return listener.first == this; }),
-                        listeners.end());
+        listeners.erase(
+            std::remove_if(listeners.begin(), listeners.end(),
+                           [this](const auto& listener) { return listener.first == this; }),
+            listeners.end());
     });
 }
 

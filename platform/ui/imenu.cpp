@@ -66,7 +66,8 @@ public:
         auto* popup = static_cast<QMenu*>(watched);
         switch (event->type()) {
         case QEvent::MouseMove: {
-            QAction* action = popup->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            QAction* action =
+                popup->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
             if (action && !action->isEnabled())
                 announce(action);
             return false;
@@ -238,7 +239,9 @@ void MenuBuilder::tellMenuShowing(IMenuData* menu, MenuEntry& entry) {
 
 ISubmenu* IMenuData::makeSubmenu(IMenuData* view) { return new ISubmenu(view); }
 
-MenuEntry* IMenuData::find(unsigned long id) const { return entries ? findIn(*entries, id) : nullptr; }
+MenuEntry* IMenuData::find(unsigned long id) const {
+    return entries ? findIn(*entries, id) : nullptr;
+}
 
 void IMenuData::choose(MenuEntry& entry) {
     if (entry.style == IMenuItemStyle::item)
@@ -328,7 +331,8 @@ IString IMenu::itemText(unsigned long itemId) const {
 
 IWindow& IMenu::setFont(const IFont& font) {
     callOnGuiThread([&] {
-        const QFont shown(QString::fromLocal8Bit(font.name().c_str()), static_cast<int>(font.pointSize()));
+        const QFont shown(QString::fromLocal8Bit(font.name().c_str()),
+                          static_cast<int>(font.pointSize()));
         IMenuData* menu = menuData();
         if (menu->bar)
             menu->bar->setFont(shown);
@@ -363,29 +367,69 @@ IColor colorOf(IMenuData* data, std::optional<QColor> IMenuData::*slot, QPalette
 
 }  // namespace
 
-IMenu& IMenu::setHiliteForegroundColor(const IColor& c) { return changeColor(*this, menuData(), &IMenuData::hiliteForeground, toQColor(c)); }
-IMenu& IMenu::setHiliteBackgroundColor(const IColor& c) { return changeColor(*this, menuData(), &IMenuData::hiliteBackground, toQColor(c)); }
-IMenu& IMenu::setDisabledForegroundColor(const IColor& c) { return changeColor(*this, menuData(), &IMenuData::disabledForeground, toQColor(c)); }
-IMenu& IMenu::setDisabledBackgroundColor(const IColor& c) { return changeColor(*this, menuData(), &IMenuData::disabledBackground, toQColor(c)); }
-IMenu& IMenu::resetHiliteForegroundColor() { return changeColor(*this, menuData(), &IMenuData::hiliteForeground, std::nullopt); }
-IMenu& IMenu::resetHiliteBackgroundColor() { return changeColor(*this, menuData(), &IMenuData::hiliteBackground, std::nullopt); }
-IMenu& IMenu::resetDisabledForegroundColor() { return changeColor(*this, menuData(), &IMenuData::disabledForeground, std::nullopt); }
-IMenu& IMenu::resetDisabledBackgroundColor() { return changeColor(*this, menuData(), &IMenuData::disabledBackground, std::nullopt); }
-IWindow& IMenu::setForegroundColor(const IColor& c) { return changeColor(*this, menuData(), &IWindowData::foreground, toQColor(c)); }
-IWindow& IMenu::setBackgroundColor(const IColor& c) { return changeColor(*this, menuData(), &IWindowData::background, toQColor(c)); }
-IWindow& IMenu::resetForegroundColor() { return changeColor(*this, menuData(), &IWindowData::foreground, std::nullopt); }
-IWindow& IMenu::resetBackgroundColor() { return changeColor(*this, menuData(), &IWindowData::background, std::nullopt); }
+IMenu& IMenu::setHiliteForegroundColor(const IColor& c) {
+    return changeColor(*this, menuData(), &IMenuData::hiliteForeground, toQColor(c));
+}
+IMenu& IMenu::setHiliteBackgroundColor(const IColor& c) {
+    return changeColor(*this, menuData(), &IMenuData::hiliteBackground, toQColor(c));
+}
+IMenu& IMenu::setDisabledForegroundColor(const IColor& c) {
+    return changeColor(*this, menuData(), &IMenuData::disabledForeground, toQColor(c));
+}
+IMenu& IMenu::setDisabledBackgroundColor(const IColor& c) {
+    return changeColor(*this, menuData(), &IMenuData::disabledBackground, toQColor(c));
+}
+IMenu& IMenu::resetHiliteForegroundColor() {
+    return changeColor(*this, menuData(), &IMenuData::hiliteForeground, std::nullopt);
+}
+IMenu& IMenu::resetHiliteBackgroundColor() {
+    return changeColor(*this, menuData(), &IMenuData::hiliteBackground, std::nullopt);
+}
+IMenu& IMenu::resetDisabledForegroundColor() {
+    return changeColor(*this, menuData(), &IMenuData::disabledForeground, std::nullopt);
+}
+IMenu& IMenu::resetDisabledBackgroundColor() {
+    return changeColor(*this, menuData(), &IMenuData::disabledBackground, std::nullopt);
+}
+IWindow& IMenu::setForegroundColor(const IColor& c) {
+    return changeColor(*this, menuData(), &IWindowData::foreground, toQColor(c));
+}
+IWindow& IMenu::setBackgroundColor(const IColor& c) {
+    return changeColor(*this, menuData(), &IWindowData::background, toQColor(c));
+}
+IWindow& IMenu::resetForegroundColor() {
+    return changeColor(*this, menuData(), &IWindowData::foreground, std::nullopt);
+}
+IWindow& IMenu::resetBackgroundColor() {
+    return changeColor(*this, menuData(), &IWindowData::background, std::nullopt);
+}
 
-IColor IMenu::hiliteForegroundColor() const { return colorOf(menuData(), &IMenuData::hiliteForeground, QPalette::Active, QPalette::HighlightedText); }
-IColor IMenu::hiliteBackgroundColor() const { return colorOf(menuData(), &IMenuData::hiliteBackground, QPalette::Active, QPalette::Highlight); }
-IColor IMenu::disabledForegroundColor() const { return colorOf(menuData(), &IMenuData::disabledForeground, QPalette::Disabled, QPalette::WindowText); }
-IColor IMenu::disabledBackgroundColor() const { return colorOf(menuData(), &IMenuData::disabledBackground, QPalette::Disabled, QPalette::Window); }
-IColor IMenu::foregroundColor() const { return colorOf(menuData(), &IWindowData::foreground, QPalette::Active, QPalette::WindowText); }
-IColor IMenu::backgroundColor() const { return colorOf(menuData(), &IWindowData::background, QPalette::Active, QPalette::Window); }
+IColor IMenu::hiliteForegroundColor() const {
+    return colorOf(menuData(), &IMenuData::hiliteForeground, QPalette::Active,
+                   QPalette::HighlightedText);
+}
+IColor IMenu::hiliteBackgroundColor() const {
+    return colorOf(menuData(), &IMenuData::hiliteBackground, QPalette::Active, QPalette::Highlight);
+}
+IColor IMenu::disabledForegroundColor() const {
+    return colorOf(menuData(), &IMenuData::disabledForeground, QPalette::Disabled,
+                   QPalette::WindowText);
+}
+IColor IMenu::disabledBackgroundColor() const {
+    return colorOf(menuData(), &IMenuData::disabledBackground, QPalette::Disabled,
+                   QPalette::Window);
+}
+IColor IMenu::foregroundColor() const {
+    return colorOf(menuData(), &IWindowData::foreground, QPalette::Active, QPalette::WindowText);
+}
+IColor IMenu::backgroundColor() const {
+    return colorOf(menuData(), &IWindowData::background, QPalette::Active, QPalette::Window);
+}
 
 // ---- IMenuBar, ISubmenu -----------------------------------------------------------
 
-IMenuBar::IMenuBar(const IResourceId& menuId, IFrameWindow* owner) : IMenu(new IMenuData(menuId.id())) {
+IMenuBar::IMenuBar(const IResourceId& menuId, IFrameWindow* owner)
+    : IMenu(new IMenuData(menuId.id())) {
     const IMenuResource* resource = menuId.resourceLibrary().menu(menuId.id());
     if (!resource)
         throw IAccessError(("Menu resource " + std::to_string(menuId.id()) + " not found").c_str());

@@ -31,7 +31,9 @@ std::vector<ButtonChoice> buttonsFor(unsigned long bits) {
         return {{QMessageBox::Yes, IMessageBox::yes},
                 {QMessageBox::No, IMessageBox::no},
                 {QMessageBox::Cancel, IMessageBox::cancel}};
-    case 5: return {{QMessageBox::Retry, IMessageBox::retry}, {QMessageBox::Cancel, IMessageBox::cancel}};
+    case 5:
+        return {{QMessageBox::Retry, IMessageBox::retry},
+                {QMessageBox::Cancel, IMessageBox::cancel}};
     case 6:
         return {{QMessageBox::Abort, IMessageBox::abort},
                 {QMessageBox::Retry, IMessageBox::retry},
@@ -112,7 +114,8 @@ IMessageBox::Response IMessageBox::show(const char* text, const Style& style, un
         else if (FrameData* frame = frameDataOf(parent))
             title = activeCodePageTable().decode(frame->titleText.asStdString());
         QMessageBox box(iconFor(style.asUnsignedLong()), title,
-                        activeCodePageTable().decode(shownText.asStdString()), QMessageBox::NoButton, parent);
+                        activeCodePageTable().decode(shownText.asStdString()),
+                        QMessageBox::NoButton, parent);
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         for (const ButtonChoice& choice : buttonsFor(style.asUnsignedLong())) {

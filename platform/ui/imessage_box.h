@@ -17,10 +17,19 @@ class IWindow;
 // window calls.
 class IMessageBox {
 public:
-    enum Response { unknown = 0, ok = 1, cancel = 2, abort = 3, retry = 4, ignore = 5, yes = 6, no = 7 };
+  enum Response {
+      unknown = 0,
+      ok = 1,
+      cancel = 2,
+      abort = 3,
+      retry = 4,
+      ignore = 5,
+      yes = 6,
+      no = 7
+  };
 
-    // Style bits: one button set, one icon, modality; combine with |.
-    class Style {
+  // Style bits: one button set, one icon, modality; combine with |.
+  class Style {
     public:
         constexpr explicit Style(unsigned long bits = 0) : bits_(bits) {}
         constexpr Style operator|(const Style& other) const { return Style(bits_ | other.bits_); }

@@ -68,16 +68,19 @@ const IMultiLineEdit::Style IMultiLineEdit::border(1u << 2);
 const IMultiLineEdit::Style IMultiLineEdit::verticalScroll(1u << 3);
 const IMultiLineEdit::Style IMultiLineEdit::horizontalScroll(1u << 4);
 
-IMultiLineEdit::Style IMultiLineEdit::defaultStyle() { return border | verticalScroll | horizontalScroll; }
+IMultiLineEdit::Style IMultiLineEdit::defaultStyle() {
+    return border | verticalScroll | horizontalScroll;
+}
 
-IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow*, const IRectangle& initial,
-                               const Style& style)
+IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow*,
+                               const IRectangle& initial, const Style& style)
     : IWindow(new ViewData(id)) {
     callOnGuiThread([&] {
-        auto* edit = new QPlainTextEdit(parent && parent->data()->widget ? parent->data()->widget.data()
-                                                                        : nullptr);
+        auto* edit = new QPlainTextEdit(
+            parent && parent->data()->widget ? parent->data()->widget.data() : nullptr);
         data()->widget = edit;
-        edit->setLineWrapMode(style.has(wordWrap) ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        edit->setLineWrapMode(style.has(wordWrap) ? QPlainTextEdit::WidgetWidth
+                                                  : QPlainTextEdit::NoWrap);
         edit->setReadOnly(style.has(readOnly));
         if (!style.has(border))
             edit->setFrameShape(QFrame::NoFrame);
@@ -86,7 +89,8 @@ IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow*, cons
         edit->setHorizontalScrollBarPolicy(style.has(horizontalScroll) ? Qt::ScrollBarAsNeeded
                                                                        : Qt::ScrollBarAlwaysOff);
         if (!initial.isEmpty())
-            edit->setGeometry(static_cast<int>(initial.minXMinY().x()), static_cast<int>(initial.minXMinY().y()),
+            edit->setGeometry(static_cast<int>(initial.minXMinY().x()),
+                              static_cast<int>(initial.minXMinY().y()),
                               static_cast<int>(initial.size().width()),
                               static_cast<int>(initial.size().height()));
     });
@@ -102,7 +106,8 @@ unsigned long IMultiLineEdit::importFromFile(const char* fileName, EOLFormat for
     if (bytes.size() < 2)
         throw IAccessError(("File too short: " + name).c_str());
     return onGuiThread<unsigned long>([&] {
-        const QString text = viewTextFromBytes(activeCodePageTable(), bytes.data(), bytes.size() - 1, format);
+        const QString text =
+            viewTextFromBytes(activeCodePageTable(), bytes.data(), bytes.size() - 1, format);
         static_cast<ViewData*>(data())->edit()->textCursor().insertText(text);
         return static_cast<unsigned long>(bytes.size() - 1);
     });
@@ -121,7 +126,8 @@ unsigned long IMultiLineEdit::exportToFile(const char* fileName, EOLFormat forma
         return 0;
     const std::size_t textBytes = bytes.size();
     bytes += endOfFile;
-    return writeWholeFile(fileName ? fileName : "", bytes) ? static_cast<unsigned long>(textBytes) : 0;
+    return writeWholeFile(fileName ? fileName : "", bytes) ? static_cast<unsigned long>(textBytes)
+                                                           : 0;
 }
 
 IMultiLineEdit& IMultiLineEdit::removeAll() {
@@ -129,7 +135,8 @@ IMultiLineEdit& IMultiLineEdit::removeAll() {
     return *this;
 }
 
-IMultiLineEdit& IMultiLineEdit::appendText(const char* text, unsigned long length, EOLFormat format) {
+IMultiLineEdit& IMultiLineEdit::appendText(const char* text, unsigned long length,
+                                           EOLFormat format) {
     const std::size_t count = length ? length : (text ? std::strlen(text) : 0);
     callOnGuiThread([&] {
         QPlainTextEdit* edit = static_cast<ViewData*>(data())->edit();
@@ -142,14 +149,16 @@ IMultiLineEdit& IMultiLineEdit::appendText(const char* text, unsigned long lengt
 
 IString IMultiLineEdit::text() const {
     return onGuiThread<IString>([&] {
-        return IString(documentBytes(activeCodePageTable(), *static_cast<ViewData*>(data())->edit()->document(), 0));
+        return IString(documentBytes(activeCodePageTable(),
+                                     *static_cast<ViewData*>(data())->edit()->document(), 0));
     });
 }
 
 unsigned long IMultiLineEdit::textLength() const {
     return onGuiThread<unsigned long>([&] {
         const QTextDocument& document = *static_cast<ViewData*>(data())->edit()->document();
-        return static_cast<unsigned long>(document.characterCount() - 1 + document.blockCount() - 1);
+        return static_cast<unsigned long>(document.characterCount() - 1 + document.blockCount() -
+                                          1);
     });
 }
 
@@ -170,17 +179,20 @@ IMultiLineEdit& IMultiLineEdit::moveCursorToLine(unsigned long lineNumber) {
 unsigned long IMultiLineEdit::cursorPosition() const {
     return onGuiThread<unsigned long>([&] {
         QPlainTextEdit* edit = static_cast<ViewData*>(data())->edit();
-        return static_cast<unsigned long>(byteOffset(*edit->document(), edit->textCursor().position()));
+        return static_cast<unsigned long>(
+            byteOffset(*edit->document(), edit->textCursor().position()));
     });
 }
 
 bool IMultiLineEdit::hasSelectedText() const {
-    return onGuiThread<bool>([&] { return static_cast<ViewData*>(data())->edit()->textCursor().hasSelection(); });
+    return onGuiThread<bool>(
+        [&] { return static_cast<ViewData*>(data())->edit()->textCursor().hasSelection(); });
 }
 
 IString IMultiLineEdit::selectedText() const {
     return onGuiThread<IString>([&] {
-        const QString selected = static_cast<ViewData*>(data())->edit()->textCursor().selectedText();
+        const QString selected =
+            static_cast<ViewData*>(data())->edit()->textCursor().selectedText();
         return IString(bytesFromViewText(activeCodePageTable(), selected, 0));
     });
 }

@@ -29,7 +29,9 @@ public:
     public:
         constexpr explicit Style(unsigned long bits = 0) : bits_(bits) {}
         constexpr Style operator|(const Style& other) const { return Style(bits_ | other.bits_); }
-        constexpr bool has(const Style& other) const { return (bits_ & other.bits_) == other.bits_; }
+        constexpr bool has(const Style& other) const {
+            return (bits_ & other.bits_) == other.bits_;
+        }
 
     private:
         unsigned long bits_;

@@ -44,7 +44,8 @@ QColor toQColor(const IColor& color) {
 }
 
 IColor toIColor(const QColor& color) {
-    return IColor(static_cast<unsigned char>(color.red()), static_cast<unsigned char>(color.green()),
+    return IColor(static_cast<unsigned char>(color.red()),
+                  static_cast<unsigned char>(color.green()),
                   static_cast<unsigned char>(color.blue()));
 }
 
@@ -145,7 +146,8 @@ IWindow& IWindow::sizeTo(const ISize& size) {
         // Keep the lower-left corner where it is, as the desktop's frames do.
         const QRect frame = data_->wantedFrame();
         const int height = static_cast<int>(size.height());
-        data_->placeFrame(QRect(frame.left(), frame.bottom() + 1 - height, static_cast<int>(size.width()), height));
+        data_->placeFrame(QRect(frame.left(), frame.bottom() + 1 - height,
+                                static_cast<int>(size.width()), height));
     });
     return *this;
 }
@@ -155,7 +157,8 @@ IWindow& IWindow::moveTo(const IPoint& position) {
         if (!data_->widget)
             return;
         QRect frame = data_->wantedFrame();
-        frame.moveTo(static_cast<int>(position.x()), desktopHeight() - static_cast<int>(position.y()) - frame.height());
+        frame.moveTo(static_cast<int>(position.x()),
+                     desktopHeight() - static_cast<int>(position.y()) - frame.height());
         data_->placeFrame(frame);
     });
     return *this;
@@ -245,15 +248,17 @@ IWindow& IWindow::resetBackgroundColor() {
 
 IColor IWindow::foregroundColor() const {
     return onGuiThread<IColor>([&] {
-        return toIColor(data_->foreground ? *data_->foreground
-                                          : data_->systemColor(QPalette::Active, data_->foregroundRole));
+        return toIColor(data_->foreground
+                            ? *data_->foreground
+                            : data_->systemColor(QPalette::Active, data_->foregroundRole));
     });
 }
 
 IColor IWindow::backgroundColor() const {
     return onGuiThread<IColor>([&] {
-        return toIColor(data_->background ? *data_->background
-                                          : data_->systemColor(QPalette::Active, data_->backgroundRole));
+        return toIColor(data_->background
+                            ? *data_->background
+                            : data_->systemColor(QPalette::Active, data_->backgroundRole));
     });
 }
 

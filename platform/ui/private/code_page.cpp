@@ -74,7 +74,8 @@ char16_t characterOfByte(iconv_t converter, unsigned char byte) {
     std::size_t inLeft = 1;
     std::size_t outLeft = sizeof out;
     iconv(converter, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) == static_cast<std::size_t>(-1))
+    if (iconv(converter, &inPointer, &inLeft, &outPointer, &outLeft) ==
+        static_cast<std::size_t>(-1))
         return 0;
     return sizeof out - outLeft == sizeof(char16_t) ? out[0] : 0;
 }
@@ -89,7 +90,8 @@ std::unique_ptr<LoadedCodePage> loadCodePage(unsigned long number) {
     std::set<char16_t> used;
     for (int b = 0; b < 256; ++b) {
         const bool control = b < 0x20 || b == 0x7F;
-        char16_t character = control ? codePage437[b] : characterOfByte(converter, static_cast<unsigned char>(b));
+        char16_t character =
+            control ? codePage437[b] : characterOfByte(converter, static_cast<unsigned char>(b));
         if ((character == 0 && b != 0) || used.count(character))
             character = static_cast<char16_t>(0xF000 + b);
         used.insert(character);

@@ -20,7 +20,8 @@ void appendLineEnd(std::string& bytes, int format) {
 
 }  // namespace
 
-QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::size_t length, int format) {
+QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::size_t length,
+                          int format) {
     QString text;
     text.reserve(static_cast<qsizetype>(length));
     for (std::size_t i = 0; i < length; ++i) {

@@ -11,7 +11,8 @@ class QTextDocument;
 
 // Bytes to document text: line ends become '\n' (format 0: CR LF, lone CR and lone LF;
 // format 1: LF only, a CR stays a character and shows as the code page's glyph for it).
-QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::size_t length, int format);
+QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::size_t length,
+                          int format);
 
 // Document text ('\n' or U+2029 between lines) to bytes, each line end written as
 // CR LF (format 0) or LF (format 1).

@@ -140,7 +140,8 @@ private slots:
     void exceptionsCrossBackToTheWorker_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QByteArray>("caught");
-        QTest::newRow("missing file") << QByteArray("/nonexistent/file.htm") << QByteArray("IAccessError");
+        QTest::newRow("missing file")
+            << QByteArray("/nonexistent/file.htm") << QByteArray("IAccessError");
         QTest::newRow("no clipboard text") << QByteArray() << QByteArray("IInvalidRequest");
     }
     void exceptionsCrossBackToTheWorker() {
@@ -176,7 +177,8 @@ private slots:
         startWorker([&] {
             IMessageBox box(IWindow::desktopWindow());
             box.setTitle("Worker");
-            answer = box.show("Asked by a worker", IMessageBox::okCancelButton | IMessageBox::warningIcon);
+            answer = box.show("Asked by a worker",
+                              IMessageBox::okCancelButton | IMessageBox::warningIcon);
         });
         QTRY_VERIFY(workerDone_.load());
         QVERIFY(shown->seen);

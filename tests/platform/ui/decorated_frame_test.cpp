@@ -22,8 +22,9 @@ private slots:
     }
 
     void geometryAskedForBeforeShowHoldsForTheDecoratedFrame() {
-        IFrameWindow frame(IResourceId(test_resources::frameId),
-                           IFrameWindow::defaultStyle() | IFrameWindow::titleBar | IFrameWindow::systemMenu);
+        IFrameWindow frame(IResourceId(test_resources::frameId), IFrameWindow::defaultStyle() |
+                                                                     IFrameWindow::titleBar |
+                                                                     IFrameWindow::systemMenu);
         frame.sizeTo(ISize(500, 320));
         frame.moveTo(IPoint(100, 100));
         frame.show();

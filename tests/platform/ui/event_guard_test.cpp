@@ -46,8 +46,9 @@ public:
     explicit Reporter(bool takes) : takes_(takes) {}
     std::vector<std::string> seen;
     bool handleException(IException& exception, IEvent& event) override {
-        seen.push_back(std::string(exception.name()) + ":" + exception.text(exception.textCount() - 1) +
-                       ":" + std::to_string(event.parameter1()));
+        seen.push_back(std::string(exception.name()) + ":" +
+                       exception.text(exception.textCount() - 1) + ":" +
+                       std::to_string(event.parameter1()));
         return takes_;
     }
 
@@ -111,7 +112,8 @@ private slots:
 
     void reporterTakesTheExceptionAndTheLoopGoesOn() {
         Reporter reporter(true);
-        QCOMPARE(IWindow::setExceptionFunction(&reporter), static_cast<IWindowExceptionFn*>(nullptr));
+        QCOMPARE(IWindow::setExceptionFunction(&reporter),
+                 static_cast<IWindowExceptionFn*>(nullptr));
         QCOMPARE(runThrowingThenNormalCommand(), std::string());
         QCOMPARE(reporter.seen, std::vector<std::string>{"IAccessError:first text:1001"});
         QCOMPARE(commands_->handled, std::vector<unsigned long>{1040});
@@ -140,7 +142,8 @@ private slots:
     void exceptionOutsideTheLoopIsThrownByTheNextRun() {
         QTest::keyClick(widgetOf(frame_.get()), Qt::Key_F, Qt::AltModifier);
         auto shown = answerNextMessageBox(IMessageBox::yes);
-        QCOMPARE(IMessageBox(nullptr).show("still modal", IMessageBox::yesNoButton), IMessageBox::yes);
+        QCOMPARE(IMessageBox(nullptr).show("still modal", IMessageBox::yesNoButton),
+                 IMessageBox::yes);
         QVERIFY(shown->seen);
         bool threw = false;
         try {

@@ -193,7 +193,8 @@ private slots:
                 settings->setActiveAction(action);
                 QTest::keyClick(settings, Qt::Key_Return);
             } else {
-                QTest::mouseClick(settings, Qt::LeftButton, {}, settings->actionGeometry(action).center());
+                QTest::mouseClick(settings, Qt::LeftButton, {},
+                                  settings->actionGeometry(action).center());
             }
         };
         choose();
@@ -231,13 +232,15 @@ private slots:
         QTest::addColumn<int>("modifiers");
         QTest::addColumn<int>("command");  // 0: none
         QTest::newRow("Alt+x") << int(Qt::Key_X) << int(Qt::AltModifier) << 1030;
-        QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier | Qt::ShiftModifier) << 1030;
+        QTest::newRow("Alt+X") << int(Qt::Key_X) << int(Qt::AltModifier | Qt::ShiftModifier)
+                               << 1030;
         QTest::newRow("F3") << int(Qt::Key_F3) << 0 << 1030;
         QTest::newRow("Alt+f") << int(Qt::Key_F) << int(Qt::AltModifier) << 1001;
         QTest::newRow("Alt+a over the mnemonic") << int(Qt::Key_A) << int(Qt::AltModifier) << 1040;
         QTest::newRow("Ctrl+p") << int(Qt::Key_P) << int(Qt::ControlModifier) << 1065;
         QTest::newRow("Ctrl+/") << int(Qt::Key_Slash) << int(Qt::ControlModifier) << 1014;
-        QTest::newRow("Ctrl+backslash") << int(Qt::Key_Backslash) << int(Qt::ControlModifier) << 1015;
+        QTest::newRow("Ctrl+backslash")
+            << int(Qt::Key_Backslash) << int(Qt::ControlModifier) << 1015;
         QTest::newRow("Ctrl+x is not one") << int(Qt::Key_X) << int(Qt::ControlModifier) << 0;
         QTest::newRow("Shift+F3 is not one") << int(Qt::Key_F3) << int(Qt::ShiftModifier) << 0;
         QTest::newRow("plain x is typed") << int(Qt::Key_X) << 0 << 0;
@@ -255,7 +258,8 @@ private slots:
         if (command == 0)
             QVERIFY(commands_->ids.empty());
         else
-            QCOMPARE(commands_->ids, std::vector<unsigned long>{static_cast<unsigned long>(command)});
+            QCOMPARE(commands_->ids,
+                     std::vector<unsigned long>{static_cast<unsigned long>(command)});
         QCOMPARE(view_->textLength(), key == Qt::Key_X && modifiers == 0 ? 1ul : 0ul);
         QVERIFY(!QApplication::activePopupWidget());
     }
@@ -318,11 +322,13 @@ private slots:
         QTest::addColumn<QByteArray>("objectText");
         QTest::addColumn<QByteArray>("viewText");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("both") << QByteArray("file.htm") << QByteArray("Delacer") << "file.htm - Delacer";
+        QTest::newRow("both") << QByteArray("file.htm") << QByteArray("Delacer")
+                              << "file.htm - Delacer";
         QTest::newRow("object only") << QByteArray("file.htm") << QByteArray() << "file.htm";
         QTest::newRow("view only") << QByteArray() << QByteArray("Delacer") << "Delacer";
         QTest::newRow("neither") << QByteArray() << QByteArray() << "";
-        QTest::newRow("code page bytes") << QByteArray("caf\x82") << QByteArray() << QString::fromUtf8("caf\u00e9");
+        QTest::newRow("code page bytes")
+            << QByteArray("caf\x82") << QByteArray() << QString::fromUtf8("caf\u00e9");
     }
     void titleJoinsObjectAndViewText() {
         QFETCH(QByteArray, objectText);
@@ -355,7 +361,8 @@ private slots:
         QCOMPARE(frame_->size(), ISize(300, 200));
         QCOMPARE(frame_->position(), IPoint(40, 50));
         QCOMPARE(widget->frameGeometry().left(), 40);
-        QCOMPARE(widget->frameGeometry().top(), desktopHeight - 50 - widget->frameGeometry().height());
+        QCOMPARE(widget->frameGeometry().top(),
+                 desktopHeight - 50 - widget->frameGeometry().height());
         // Resizing keeps the lower-left corner.
         frame_->sizeTo(ISize(320, 260));
         QCOMPARE(frame_->position(), IPoint(40, 50));

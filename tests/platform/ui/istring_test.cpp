@@ -55,7 +55,8 @@ const IndexCase lastIndexCases[] = {
 
 TEST(IStringOperations, LastIndexOf) {
     for (const IndexCase& row : lastIndexCases)
-        EXPECT_EQ(IString(row.text).lastIndexOf(IString(row.pattern), row.start), row.last) << row.name;
+        EXPECT_EQ(IString(row.text).lastIndexOf(IString(row.pattern), row.start), row.last)
+            << row.name;
     EXPECT_EQ(IString("a/b/c").lastIndexOf('/'), 4u);
     EXPECT_EQ(IString("a/b/c").indexOf("/", 3), 4u);
     EXPECT_EQ(IString("a/b/c").indexOf("x"), 0u);
@@ -95,8 +96,10 @@ TEST(IStringOperations, StripWithTest) {
 }
 
 TEST(IStringOperations, StripCharacters) {
-    EXPECT_EQ(IString("D:\\out\\\\").stripCharacters("\\", IStringEnum::trailing).asStdString(), "D:\\out");
-    EXPECT_EQ(IString("C:\\dir\\;;;").stripCharacters(";", IStringEnum::trailing).asStdString(), "C:\\dir\\");
+    EXPECT_EQ(IString("D:\\out\\\\").stripCharacters("\\", IStringEnum::trailing).asStdString(),
+              "D:\\out");
+    EXPECT_EQ(IString("C:\\dir\\;;;").stripCharacters(";", IStringEnum::trailing).asStdString(),
+              "C:\\dir\\");
     EXPECT_EQ(IString(";;").stripCharacters(";", IStringEnum::trailing).asStdString(), "");
 }
 

@@ -29,8 +29,10 @@ private slots:
         QTest::newRow("ok") << IMessageBox::okButton.asUnsignedLong() << QList<int>{1} << 1;
         QTest::newRow("ok cancel: cancel")
             << IMessageBox::okCancelButton.asUnsignedLong() << QList<int>{1, 2} << 2;
-        QTest::newRow("yes no: yes") << IMessageBox::yesNoButton.asUnsignedLong() << QList<int>{6, 7} << 6;
-        QTest::newRow("yes no: no") << IMessageBox::yesNoButton.asUnsignedLong() << QList<int>{6, 7} << 7;
+        QTest::newRow("yes no: yes")
+            << IMessageBox::yesNoButton.asUnsignedLong() << QList<int>{6, 7} << 6;
+        QTest::newRow("yes no: no")
+            << IMessageBox::yesNoButton.asUnsignedLong() << QList<int>{6, 7} << 7;
         QTest::newRow("yes no cancel")
             << IMessageBox::yesNoCancelButton.asUnsignedLong() << QList<int>{6, 7, 2} << 2;
         QTest::newRow("retry cancel: retry")
@@ -60,10 +62,14 @@ private slots:
         QTest::addColumn<unsigned long>("style");
         QTest::addColumn<int>("icon");
         QTest::newRow("none") << IMessageBox::noIcon.asUnsignedLong() << int(QMessageBox::NoIcon);
-        QTest::newRow("information") << IMessageBox::informationIcon.asUnsignedLong() << int(QMessageBox::Information);
-        QTest::newRow("query") << IMessageBox::queryIcon.asUnsignedLong() << int(QMessageBox::Question);
-        QTest::newRow("warning") << IMessageBox::warningIcon.asUnsignedLong() << int(QMessageBox::Warning);
-        QTest::newRow("error") << IMessageBox::errorIcon.asUnsignedLong() << int(QMessageBox::Critical);
+        QTest::newRow("information")
+            << IMessageBox::informationIcon.asUnsignedLong() << int(QMessageBox::Information);
+        QTest::newRow("query") << IMessageBox::queryIcon.asUnsignedLong()
+                               << int(QMessageBox::Question);
+        QTest::newRow("warning") << IMessageBox::warningIcon.asUnsignedLong()
+                                 << int(QMessageBox::Warning);
+        QTest::newRow("error") << IMessageBox::errorIcon.asUnsignedLong()
+                               << int(QMessageBox::Critical);
     }
     void icons() {
         QFETCH(unsigned long, style);
@@ -105,7 +111,8 @@ private slots:
         QFETCH(QList<int>, buttons);
         IFrameWindow frame(IResourceId(test_resources::frameId));
         ITitle title(&frame, IResourceId(100));
-        IAccessError error("older", 7, recoverable ? IException::recoverable : IException::unrecoverable);
+        IAccessError error("older", 7,
+                           recoverable ? IException::recoverable : IException::unrecoverable);
         error.addText("newest");
         auto shown = answerNextMessageBox(buttons.first());
         const IMessageBox::Response response = IMessageBox(&frame).show(error);

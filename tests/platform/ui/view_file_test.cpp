@@ -51,7 +51,8 @@ private:
     QString pathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
     // A fresh view with the bytes of `file` imported in `format`.
-    std::unique_ptr<IMultiLineEdit> viewWith(const QByteArray& file, IMultiLineEdit::EOLFormat format) {
+    std::unique_ptr<IMultiLineEdit> viewWith(const QByteArray& file,
+                                             IMultiLineEdit::EOLFormat format) {
         writeFile(pathOf("in.bin"), file);
         auto view = std::make_unique<IMultiLineEdit>(101, nullptr, nullptr);
         view->importFromFile(pathOf("in.bin").toLocal8Bit().constData(), format);
@@ -91,12 +92,21 @@ private slots:
         QTest::newRow("CR LF") << QByteArray("ab\r\ncd\x1a") << 0 << QByteArray("ab\r\ncd\x1a");
         QTest::newRow("lone CR") << QByteArray("ab\rcd\x1a") << 0 << QByteArray("ab\r\ncd\x1a");
         QTest::newRow("lone LF") << QByteArray("ab\ncd\x1a") << 0 << QByteArray("ab\r\ncd\x1a");
-        QTest::newRow("LF CR is two ends") << QByteArray("a\n\rb!") << 0 << QByteArray("a\r\n\r\nb\x1a");
-        QTest::newRow("line end before last byte") << QByteArray("ab\r\nX") << 0 << QByteArray("ab\r\n\x1a");
+        QTest::newRow("LF CR is two ends")
+            << QByteArray("a\n\rb!") << 0 << QByteArray("a\r\n\r\nb\x1a");
+        QTest::newRow("line end before last byte")
+            << QByteArray("ab\r\nX") << 0 << QByteArray("ab\r\n\x1a");
         QTest::newRow("two bytes") << QByteArray("aZ") << 0 << QByteArray("a\x1a");
         QTest::newRow("format 1 LF") << QByteArray("ab\ncd\x1a") << 1 << QByteArray("ab\ncd\x1a");
-        QTest::newRow("format 1 keeps CR") << QByteArray("ab\r\ncd\rx.") << 1 << QByteArray("ab\r\ncd\rx\x1a");
-        QTest::newRow("0x1A inside stays") << QByteArray("a\x1a" "b.") << 0 << QByteArray("a\x1a" "b\x1a");
+        QTest::newRow("format 1 keeps CR")
+            << QByteArray("ab\r\ncd\rx.") << 1 << QByteArray("ab\r\ncd\rx\x1a");
+        QTest::newRow("0x1A inside stays") << QByteArray(
+                                                  "a\x1a"
+                                                  "b.")
+                                           << 0
+                                           << QByteArray(
+                                                  "a\x1a"
+                                                  "b\x1a");
         QTest::newRow("graphics and high bytes") << QByteArray("\x01\x14\x15\x7f\x80\xff\xe1.") << 0
                                                  << QByteArray("\x01\x14\x15\x7f\x80\xff\xe1\x1a");
     }
@@ -106,8 +116,8 @@ private slots:
         QFETCH(QByteArray, exported);
         auto view = viewWith(file, static_cast<IMultiLineEdit::EOLFormat>(format));
         const QString out = pathOf("out.txt");
-        const unsigned long written =
-            view->exportToFile(out.toLocal8Bit().constData(), static_cast<IMultiLineEdit::EOLFormat>(format));
+        const unsigned long written = view->exportToFile(
+            out.toLocal8Bit().constData(), static_cast<IMultiLineEdit::EOLFormat>(format));
         QCOMPARE(bytesOf(out), exported);
         QCOMPARE(written, static_cast<unsigned long>(exported.size() - 1));
     }
@@ -222,8 +232,9 @@ private slots:
         ::chmod(locked.path().toLocal8Bit().constData(), 0755);
         QCOMPARE(written, 0ul);
         QCOMPARE(bytesOf(out), QByteArray("old contents"));
-        QCOMPARE(QDir(locked.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"old.txt"});
+        QCOMPARE(
+            QDir(locked.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"old.txt"});
     }
 
     // A write that fails half-way (the file-size limit stands in for a full disk, and
@@ -245,8 +256,9 @@ private slots:
         std::signal(SIGXFSZ, previousHandler);
         QCOMPARE(written, 0ul);
         QCOMPARE(bytesOf(out), QByteArray("old contents"));
-        QCOMPARE(QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"old.txt"});
+        QCOMPARE(
+            QDir(here.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"old.txt"});
     }
 
     void exportReplacesAnExistingFile() {
@@ -272,7 +284,8 @@ private slots:
         QFETCH(bool, lpOnPath);
         QTemporaryDir bin;
         const QString printed = bin.filePath("printed");
-        writeFile(bin.filePath("lp"), ("#!/bin/sh\nexec /bin/cat > '" + printed + "'\n").toLocal8Bit());
+        writeFile(bin.filePath("lp"),
+                  ("#!/bin/sh\nexec /bin/cat > '" + printed + "'\n").toLocal8Bit());
         ::chmod(bin.filePath("lp").toLocal8Bit().constData(), 0755);
         const QByteArray savedPath = qgetenv("PATH");
         qputenv("PATH", lpOnPath ? bin.path().toLocal8Bit() : QByteArray("/nonexistent"));
@@ -281,7 +294,8 @@ private slots:
         const unsigned long written = view.exportToFile(deviceName.constData());
         qputenv("PATH", savedPath);
         QCOMPARE(written, lpOnPath ? 9ul : 0ul);
-        QCOMPARE(bytesOf(printed), lpOnPath ? QByteArray("page\r\none\x1a") : QByteArray("<missing>"));
+        QCOMPARE(bytesOf(printed),
+                 lpOnPath ? QByteArray("page\r\none\x1a") : QByteArray("<missing>"));
         QVERIFY(!QFile::exists(deviceName));
     }
 
@@ -297,7 +311,8 @@ private slots:
         QTest::addColumn<int>("to");
         QTest::addColumn<QByteArray>("selected");
         QTest::newRow("whole text") << QByteArray("ab\ncd") << 0 << 1000 << QByteArray("ab\r\ncd");
-        QTest::newRow("across a line end") << QByteArray("ab\ncd") << 1 << 5 << QByteArray("b\r\nc");
+        QTest::newRow("across a line end")
+            << QByteArray("ab\ncd") << 1 << 5 << QByteArray("b\r\nc");
         QTest::newRow("only the line end") << QByteArray("ab\ncd") << 2 << 4 << QByteArray("\r\n");
         QTest::newRow("nothing") << QByteArray("ab\ncd") << 3 << 3 << QByteArray();
         QTest::newRow("blank lines") << QByteArray("\n\n") << 0 << 4 << QByteArray("\r\n\r\n");
