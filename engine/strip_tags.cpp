@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/globals.h"
+#include "engine/byte_words.h"
 #include "engine/copy_until.h"
 #include "engine/entity_index.h"
 #include "engine/tag_table.h"
@@ -132,10 +133,18 @@ private:
         crt::consumeInput(input_, take);
     }
 
+    // Upper-cases in the C locale: only "a" to "z" change. Eight bytes at a time, since
+    // the link test upper-cases every tag whole.
     void upperCaseTag() {
-        for (std::size_t i = 0; i <= length_; ++i) {
-            const char c = tag_[i];
-            upper_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        const auto* from = reinterpret_cast<const unsigned char*>(tag_);
+        auto* to = reinterpret_cast<unsigned char*>(upper_);
+        std::size_t i = 0;
+        for (; i + 8 <= length_; i += 8) {
+            byte_words::store(to + i, byte_words::upperCased(byte_words::load(from + i)));
+        }
+        for (; i <= length_; ++i) {
+            const unsigned char c = from[i];
+            to[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
         }
     }
 

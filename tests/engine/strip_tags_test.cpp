@@ -162,6 +162,9 @@ TEST_F(StripTagsTest, LinksGoToTheLinkLinesAndOptionallyIntoTheText) {
         {"references untouched", "<A HREF=a?b=1&amp;c=2>", kAddUrl, "", "<A HREF=a?b=1&amp;c=2>\n"},
         {"two links", "<a href=1>x<a href=2>", kAddUrl, "x", "<a href=1>\n<a href=2>\n"},
         {"no link", "<IMG SRC=a.gif>", kAddUrl | kMixUrl, "", ""},
+        {"high bytes are no letters", "<a \xe8ref=x \xc8REF>y", kAddUrl, "y", ""},
+        {"long lower-case link", "<a title=\"zzzz\" class=q href=http://e.org/a-z>", kAddUrl | kHttp,
+         "", "<a title=\"zzzz\" class=q href=http://e.org/a-z>\n"},
     };
     expectCases(cases);
 }
