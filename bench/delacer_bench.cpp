@@ -8,6 +8,7 @@
 // the memory figure. MB here is 10^6 bytes throughout.
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -105,6 +106,9 @@ std::string baselineName(const Input& input) { return std::string("baseline/") +
 // Keeps, besides the console output, the throughput of each benchmark by its name.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
+  // A reporter of our own does not get --benchmark_color; colour only on a terminal.
+  CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
+
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& run : runs) {
