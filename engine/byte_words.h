@@ -18,7 +18,9 @@ inline std::uint64_t load(const unsigned char* bytes) {
     return word;
 }
 
-inline void store(unsigned char* bytes, std::uint64_t word) { std::memcpy(bytes, &word, sizeof word); }
+inline void store(unsigned char* bytes, std::uint64_t word) {
+    std::memcpy(bytes, &word, sizeof word);
+}
 
 // The positions of the zero bytes of word, exactly (no false positives).
 inline std::uint64_t zeroBytes(std::uint64_t word) {

@@ -30,7 +30,7 @@ bool copiesUnchanged(std::uint64_t word, bool inRun) {
 }
 
 class Collapser {
-public:
+  public:
     explicit Collapser(crt::FILE* output) : output_(output) {}
 
     void take(const unsigned char* bytes, std::size_t count) {
@@ -65,7 +65,7 @@ public:
         crt::commitOutput(output_, room);
     }
 
-private:
+  private:
     void takeByte(unsigned char byte) {
         if (!kJoinsRun[byte]) {
             crt::fputc(byte, output_);

@@ -21,7 +21,7 @@ namespace {
 // The streams the chain holds between its steps. Whatever is still open when the chain
 // leaves, through a failed open, is closed here.
 class HeldStreams {
-public:
+  public:
     HeldStreams() = default;
     HeldStreams(const HeldStreams&) = delete;
     HeldStreams& operator=(const HeldStreams&) = delete;

@@ -16,7 +16,9 @@ bool isLetterOrDigit(int c) {
     return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
 
-int upperCase(int c) { return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c; }
+int upperCase(int c) {
+    return c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c;
+}
 
 struct IndexedTables {
     EntityIndex<256> named;
@@ -37,7 +39,7 @@ const IndexedTables& indexedTablesFor(std::uint32_t codePage) {
 }
 
 class ReferencePass {
-public:
+  public:
     ReferencePass(crt::FILE* input, crt::FILE* output, const IndexedTables& tables)
         : input_(input), output_(output), tables_(tables) {}
 
@@ -48,7 +50,7 @@ public:
         crt::fputc('\n', output_);
     }
 
-private:
+  private:
     bool ended() { return crt::feof(input_) != 0; }
 
     void append(int c) {

@@ -14,7 +14,7 @@ template <std::size_t Slots>
 class EntityIndex {
     static_assert((Slots & (Slots - 1)) == 0, "Slots must be a power of two");
 
-public:
+  public:
     constexpr explicit EntityIndex(const EntityEntry* table) : table_(table), rowOfSlot_() {
         for (auto& row : rowOfSlot_) {
             row = kEmpty;
@@ -40,7 +40,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     static constexpr std::int16_t kEmpty = -1;
     static constexpr std::size_t kMask = Slots - 1;
 

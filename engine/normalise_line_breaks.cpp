@@ -6,7 +6,9 @@
 
 namespace {
 
-bool isLineEnd(unsigned char c) { return c == '\r' || c == '\n'; }
+bool isLineEnd(unsigned char c) {
+    return c == '\r' || c == '\n';
+}
 
 void skipLeadingLineEnds(crt::FILE* input) {
     const unsigned char* bytes;

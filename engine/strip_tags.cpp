@@ -35,7 +35,7 @@ constexpr std::size_t kLongestBreakingTag = longestText(tagTable);
 static_assert(kLongestBreakingTag == 5, "the longest rows are \"<PRE\" and \"</PRE\"");
 
 class TagPass {
-public:
+  public:
     TagPass(crt::FILE* input, crt::FILE* text, crt::FILE* links)
         : input_(input), text_(text), links_(links) {}
 
@@ -47,7 +47,7 @@ public:
         crt::fputc(' ', links_);
     }
 
-private:
+  private:
     bool ended() { return crt::feof(input_) != 0; }
 
     // After "<": "<!--" opens a comment; anything else is a tag whose text holds what was

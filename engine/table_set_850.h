@@ -3,12 +3,13 @@
 #include "engine/entity_entry.h"
 #include "engine/reference_table_set.h"
 
-// The character references decoded for code page 850: each row's text is a whole reference
-// as the reference pass collects it, without its ";". The first equal row wins, so the
-// order of the rows matters.
+// The character references decoded for code page 850: each row's text is a whole
+// reference as the reference pass collects it, without its ";". The first equal row wins,
+// so the order of the rows matters.
 namespace references850 {
 
 // Named references; a name is matched exactly, case included.
+// clang-format off
 inline constexpr EntityEntry named[] = {
     {"&tab", 9},
     {"&TAB", 9},
@@ -139,8 +140,10 @@ inline constexpr EntityEntry named[] = {
     {"&ast", 42},
     {" ", 0},
 };
+// clang-format on
 
 // "&#" and the number in decimal without leading zeros.
+// clang-format off
 inline constexpr EntityEntry decimal[] = {
     {"&#9", 9}, {"&#10", 10}, {"&#32", 32}, {"&#33", 33}, {"&#34", 34}, {"&#35", 35},
     {"&#36", 36}, {"&#37", 37}, {"&#38", 38}, {"&#39", 39}, {"&#40", 40}, {"&#41", 41},
@@ -177,9 +180,11 @@ inline constexpr EntityEntry decimal[] = {
     {"&#251", 150}, {"&#252", 129}, {"&#253", 236}, {"&#254", 231}, {"&#255", 152},
     {" ", 0},
 };
+// clang-format on
 
 // "&#X" and the number in upper-case hexadecimal without leading zeros; the numbers of
 // the decimal table but 150 and 151.
+// clang-format off
 inline constexpr EntityEntry hexadecimal[] = {
     {"&#X9", 9}, {"&#XA", 10}, {"&#X20", 32}, {"&#X21", 33}, {"&#X22", 34}, {"&#X23", 35},
     {"&#X24", 36}, {"&#X25", 37}, {"&#X26", 38}, {"&#X27", 39}, {"&#X28", 40}, {"&#X29", 41},
@@ -216,6 +221,7 @@ inline constexpr EntityEntry hexadecimal[] = {
     {"&#XFD", 236}, {"&#XFE", 231}, {"&#XFF", 152},
     {" ", 0},
 };
+// clang-format on
 
 }  // namespace references850
 

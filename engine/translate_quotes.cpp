@@ -15,9 +15,9 @@ struct QuoteReplacement {
 };
 
 constexpr QuoteReplacement quoteReplacements[] = {
-    {0x85, "..."}, {0x91, "'"}, {0x92, "'"}, {0xB9, "'"}, {0x93, "\""}, {0x94, "\""},
-    {0xB2, "\""},  {0xB3, "\""}, {0x95, "*"}, {0x96, "-"}, {0x97, "-"},  {0x99, " "},
-    {0xA0, " "},   {kAcuteAccent, "'"},
+    {0x85, "..."}, {0x91, "'"},  {0x92, "'"},  {0xB9, "'"},         {0x93, "\""},
+    {0x94, "\""},  {0xB2, "\""}, {0xB3, "\""}, {0x95, "*"},         {0x96, "-"},
+    {0x97, "-"},   {0x99, " "},  {0xA0, " "},  {kAcuteAccent, "'"},
 };
 
 // The replacement of each byte; nullptr for the bytes copied unchanged.

@@ -9,7 +9,9 @@
 namespace {
 
 // White space of the C locale: blank, TAB, LF, VT, FF and CR.
-bool isWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isWhiteSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
 
 void trimPieces(crt::FILE* input, crt::FILE* output) {
     char piece[kLineBufferSize];

@@ -77,8 +77,8 @@ bool flushDiskFile(FILE* stream) {
     const unsigned char* next = stream->diskBuffer.get();
     bool complete = true;
     while (next != stream->writeNext) {
-        const ssize_t put = ::write(stream->descriptor, next,
-                                    static_cast<std::size_t>(stream->writeNext - next));
+        const ssize_t put =
+            ::write(stream->descriptor, next, static_cast<std::size_t>(stream->writeNext - next));
         if (put < 0 && errno == EINTR) {
             continue;
         }

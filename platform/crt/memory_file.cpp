@@ -54,7 +54,8 @@ void keepSpare(Registry& r, unsigned char* data, std::size_t capacity) {
     }
     r.spares.push_back({data, capacity});
     while (r.spares.size() > kMostSpareBlocks || spareBytes(r.spares) > kMostSpareBytes) {
-        auto smallest = std::min_element(r.spares.begin(), r.spares.end(),
+        auto smallest = std::min_element(
+            r.spares.begin(), r.spares.end(),
             [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
         std::free(smallest->data);
         r.spares.erase(smallest);
@@ -66,8 +67,9 @@ Block takeSpare(Registry& r) {
     if (r.spares.empty()) {
         return {nullptr, 0};
     }
-    auto largest = std::max_element(r.spares.begin(), r.spares.end(),
-        [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
+    auto largest =
+        std::max_element(r.spares.begin(), r.spares.end(),
+                         [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
     const Block block = *largest;
     r.spares.erase(largest);
     return block;
@@ -132,7 +134,9 @@ FILE* openForWriting(MemoryFile& file, char access) {
 
 }  // namespace
 
-MemoryFile::~MemoryFile() { std::free(data); }
+MemoryFile::~MemoryFile() {
+    std::free(data);
+}
 
 FILE* openMemoryFile(const char* name, char access) {
     Registry& r = registry();

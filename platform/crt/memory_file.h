@@ -11,7 +11,7 @@
 namespace crt {
 
 class MemoryFile {
-public:
+  public:
     MemoryFile() = default;
     MemoryFile(const MemoryFile&) = delete;
     MemoryFile& operator=(const MemoryFile&) = delete;

@@ -36,7 +36,9 @@ Mode parseMode(const char* mode) {
     return parsed;
 }
 
-bool isMemory(const FILE* stream) { return stream->memory != nullptr; }
+bool isMemory(const FILE* stream) {
+    return stream->memory != nullptr;
+}
 
 // Ends reading of the pushed-back byte: what was buffered before ungetc is next again.
 bool leavePushedBack(FILE* stream) {
@@ -242,7 +244,8 @@ char* fgets(char* text, int size, FILE* stream) {
         const void* lineEnd = std::memchr(stream->readNext, '\n', span);
         const std::size_t take =
             lineEnd ? static_cast<std::size_t>(static_cast<const unsigned char*>(lineEnd) -
-                                               stream->readNext) + 1
+                                               stream->readNext) +
+                          1
                     : span;
         std::memcpy(next, stream->readNext, take);
         next += take;

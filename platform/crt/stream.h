@@ -37,9 +37,9 @@ struct FILE {
     bool writing = false;
     bool failed = false;  // a write could not be stored
 
-    MemoryFile* memory = nullptr;                  // set for a memory file
-    std::unique_ptr<unsigned char[]> readCopy;     // a memory file read while being written
-    int descriptor = -1;                           // set for a disk file
+    MemoryFile* memory = nullptr;               // set for a memory file
+    std::unique_ptr<unsigned char[]> readCopy;  // a memory file read while being written
+    int descriptor = -1;                        // set for a disk file
     std::unique_ptr<unsigned char[]> diskBuffer;
 
     // One byte pushed back by ungetc, read before what was buffered.
@@ -71,7 +71,9 @@ inline int fgetc(FILE* stream) {
 }
 
 // Not 0 once a read has found no byte left; still 0 right after the last byte was read.
-inline int feof(FILE* stream) { return stream->endOfFile; }
+inline int feof(FILE* stream) {
+    return stream->endOfFile;
+}
 
 // Appends the byte; returns it, or -1 when it cannot be written.
 inline int fputc(int c, FILE* stream) {
@@ -98,12 +100,16 @@ inline std::size_t inputSpan(FILE* stream, const unsigned char** bytes) {
     return static_cast<std::size_t>(stream->readLimit - stream->readNext);
 }
 // Takes count bytes of the span as read.
-inline void consumeInput(FILE* stream, std::size_t count) { stream->readNext += count; }
+inline void consumeInput(FILE* stream, std::size_t count) {
+    stream->readNext += count;
+}
 // Room for count bytes at the write position of a stream that translates no byte, or
 // nullptr when there is none (text-mode disk streams; more than a disk buffer holds).
 unsigned char* reserveOutput(FILE* stream, std::size_t count);
 // Takes the reserved bytes up to end as written.
-inline void commitOutput(FILE* stream, unsigned char* end) { stream->writeNext = end; }
+inline void commitOutput(FILE* stream, unsigned char* end) {
+    stream->writeNext = end;
+}
 
 // Appends the NUL-terminated text without its NUL; 0, or -1 on failure.
 int fputs(const char* text, FILE* stream);

@@ -7,7 +7,9 @@ namespace {
 
 constexpr std::size_t kMostCodePages = 16;
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
 
 // Parses "850,437" (blanks around a number allowed) into numbers; false for anything else,
 // an empty entry, a number above 2^32 - 1 or more than kMostCodePages entries.

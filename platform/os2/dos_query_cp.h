@@ -14,5 +14,5 @@ std::uint32_t DosQueryCp(std::uint32_t bufferBytes, std::uint32_t* codePages,
                          std::uint32_t* returnedBytes);
 
 // Return codes of DosQueryCp.
-constexpr std::uint32_t kNoCodePageList = 1;   // CODEPAGE unset, empty or unreadable
+constexpr std::uint32_t kNoCodePageList = 1;          // CODEPAGE unset, empty or unreadable
 constexpr std::uint32_t kCodePageListTooSmall = 473;  // not even one number fits

@@ -1,6 +1,7 @@
 // The code page query over the CODEPAGE variable, and the choice of the table set.
-#include <gtest/gtest.h>
+#include "engine/active_code_page.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/active_code_page.h"
 #include "engine/table_set_437.h"
 #include "engine/table_set_850.h"
 #include "platform/os2/dos_query_cp.h"
@@ -16,7 +16,7 @@
 namespace {
 
 class CodePageTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         if (const char* value = getenv("CODEPAGE")) {
             saved_ = value;
@@ -37,7 +37,7 @@ protected:
         }
     }
 
-private:
+  private:
     std::optional<std::string> saved_;
 };
 
@@ -50,18 +50,12 @@ struct QueryCase {
 
 TEST_F(CodePageTest, QueriesTheListAndFallsBackTo437) {
     const QueryCase cases[] = {
-        {nullptr, false, {}, 437},
-        {"", false, {}, 437},
-        {"850", true, {850}, 850},
-        {"850,437", true, {850, 437}, 850},
-        {"437,850", true, {437, 850}, 437},
-        {" 852 , 437 ", true, {852, 437}, 852},
-        {"865", true, {865}, 865},
-        {"garbage", false, {}, 437},
-        {"850,", false, {}, 437},
-        {"850;437", false, {}, 437},
-        {"-850", false, {}, 437},
-        {"99999999999", false, {}, 437},
+        {nullptr, false, {}, 437},          {"", false, {}, 437},
+        {"850", true, {850}, 850},          {"850,437", true, {850, 437}, 850},
+        {"437,850", true, {437, 850}, 437}, {" 852 , 437 ", true, {852, 437}, 852},
+        {"865", true, {865}, 865},          {"garbage", false, {}, 437},
+        {"850,", false, {}, 437},           {"850;437", false, {}, 437},
+        {"-850", false, {}, 437},           {"99999999999", false, {}, 437},
     };
     for (const QueryCase& c : cases) {
         const std::string name = c.setting ? c.setting : "(unset)";

@@ -1,6 +1,7 @@
 // The whole chain, from a source file on disk to "__tmp2__" on disk, and its failure paths.
-#include <gtest/gtest.h>
+#include "engine/conversion_chain.h"
 
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,13 +11,12 @@
 
 #include "app/globals.h"
 #include "engine/chain_files.h"
-#include "engine/conversion_chain.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
 
 class ConversionChainTest : public ScratchDirectoryTest {
-protected:
+  protected:
     void SetUp() override {
         ScratchDirectoryTest::SetUp();
         if (const char* value = getenv("CODEPAGE")) {
@@ -42,7 +42,7 @@ protected:
 
     static std::string result() { return readDiskFile(kResultFile); }
 
-private:
+  private:
     std::optional<std::string> savedCodePage_;
 };
 
@@ -57,14 +57,20 @@ TEST_F(ConversionChainTest, ConvertsSourcesIntoTheResultFile) {
     const ChainCase cases[] = {
         {"links appended", "<HTML><P>Hello &amp; <A HREF=x.htm>bye</A>\r\n</HTML>", kAddUrl,
          "Hello & bye\r\n\r\n<A HREF=x.htm>\r\n\r\n"},
-        {"source line ends ignored, quotes translated", "a\x93" "b\x94\r\nc<p>d", kNoNl | kQuotes,
-         "a\"b\" c\r\n\r\nd\r\n\r\n"},
+        {"source line ends ignored, quotes translated",
+         "a\x93"
+         "b\x94\r\nc<p>d",
+         kNoNl | kQuotes, "a\"b\" c\r\n\r\nd\r\n\r\n"},
         {"empty source", "", kNoOptions, "\r\n"},
         {"nul bytes are blanks", bytes("a\0b\0\r\nc"), kNoOptions, "a b\r\nc\r\n\r\n"},
-        {"every byte of the source", "a\x1a\xff" "b", kNoOptions, "a\x1a\xff" "b\r\n\r\n"},
-        {"links left in place keep their references in the list",
-         "<A HREF=a?b=1&amp;c=2>", kAddUrl | kMixUrl,
-         "<A HREF=a?b=1&c=2>\r\n\r\n<A HREF=a?b=1&amp;c=2>\r\n\r\n"},
+        {"every byte of the source",
+         "a\x1a\xff"
+         "b",
+         kNoOptions,
+         "a\x1a\xff"
+         "b\r\n\r\n"},
+        {"links left in place keep their references in the list", "<A HREF=a?b=1&amp;c=2>",
+         kAddUrl | kMixUrl, "<A HREF=a?b=1&c=2>\r\n\r\n<A HREF=a?b=1&amp;c=2>\r\n\r\n"},
         {"links only in place", "x<A HREF=y>z", kMixUrl, "x\r\n<A HREF=y>\r\nz\r\n\r\n"},
         {"blank lines limited", "a<P><P><P>b<BR><BR><BR><BR>c", kNoOptions,
          "a\r\n\r\nb\r\n\r\nc\r\n\r\n"},
@@ -88,12 +94,9 @@ TEST_F(ConversionChainTest, TheActiveCodePageChoosesTheReferenceBytes) {
         const char* setting;  // nullptr: unset
         std::string result;
     } cases[] = {
-        {"850", "\xb8\xb7x\r\n\r\n"},
-        {"850,437", "\xb8\xb7x\r\n\r\n"},
-        {"437,850", " \x85x\r\n\r\n"},
-        {"852", " \x85x\r\n\r\n"},
-        {"garbage", " \x85x\r\n\r\n"},
-        {nullptr, " \x85x\r\n\r\n"},
+        {"850", "\xb8\xb7x\r\n\r\n"},  {"850,437", "\xb8\xb7x\r\n\r\n"},
+        {"437,850", " \x85x\r\n\r\n"}, {"852", " \x85x\r\n\r\n"},
+        {"garbage", " \x85x\r\n\r\n"}, {nullptr, " \x85x\r\n\r\n"},
     };
     for (const CodePageCase& c : cases) {
         if (c.setting) {
@@ -109,8 +112,8 @@ TEST_F(ConversionChainTest, TheActiveCodePageChoosesTheReferenceBytes) {
 TEST_F(ConversionChainTest, LeavesOnlyTheLinkFileInMemory) {
     writeMemoryFile(kQuotesFile, "not ours");
     ASSERT_EQ(convert("<a href=1>x", kAddUrl), ChainResult::Completed);
-    for (const char* name : {kNulFreeFile, kCollapsedFile, kTagFreeFile, kDecodedFile,
-                             kTrimmedFile, kNormalisedFile}) {
+    for (const char* name : {kNulFreeFile, kCollapsedFile, kTagFreeFile, kDecodedFile, kTrimmedFile,
+                             kNormalisedFile}) {
         EXPECT_FALSE(memoryFileExists(name)) << name;
     }
     // Without QUOTES the chain neither makes nor removes "quotes".
@@ -149,9 +152,9 @@ struct HeldFile {
 // conversion succeeds.
 TEST_F(ConversionChainTest, AFailedOpenClosesEveryStreamAndTheNextConversionSucceeds) {
     const HeldFile held[] = {
-        {kTagFreeFile, kNoOptions},   {kLinkFile, kNoOptions},    {kNulFreeFile, kNoOptions},
-        {kCollapsedFile, kNoNl},      {kQuotesFile, kQuotes},     {kDecodedFile, kNoOptions},
-        {kTrimmedFile, kNoOptions},   {kNormalisedFile, kNoOptions},
+        {kTagFreeFile, kNoOptions}, {kLinkFile, kNoOptions},       {kNulFreeFile, kNoOptions},
+        {kCollapsedFile, kNoNl},    {kQuotesFile, kQuotes},        {kDecodedFile, kNoOptions},
+        {kTrimmedFile, kNoOptions}, {kNormalisedFile, kNoOptions},
     };
     const std::string source = "<p>one &amp; <a href=two>two";
     for (const HeldFile& h : held) {

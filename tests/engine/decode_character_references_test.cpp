@@ -1,17 +1,18 @@
 // The reference pass: every form of reference, both table sets, the text limit.
+#include "engine/decode_character_references.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 #include "engine/chain_files.h"
-#include "engine/decode_character_references.h"
 #include "tests/engine/engine_test_support.h"
 
 namespace {
 
 class DecodeTest : public EngineTest {
-protected:
+  protected:
     // The pass's output without the LF it adds at the end.
     static std::string decode(const std::string& input, std::uint32_t codePage) {
         writeMemoryFile(kTagFreeFile, input);
@@ -112,14 +113,10 @@ TEST_F(DecodeTest, TheCodePageChoosesTheSet) {
 TEST_F(DecodeTest, ReferenceTextLimit) {
     // "&" and nine name characters fill the text; the tenth is read as plain text again.
     const DecodeCase cases[] = {
-        {"&abcdefghi;", "&abcdefghi;"},
-        {"&abcdefghij;", "&abcdefghij;"},
-        {"&#12345678;", "&#12345678;"},
-        {"&#X1234567;", "&#X1234567;"},
-        {"&#x12345678;", "&#X12345678;"},
-        {"&#00000000000065;", "A"},
-        {"&#x0000000000041;", "A"},
-        {"&frac34x;", "&frac34x;"},
+        {"&abcdefghi;", "&abcdefghi;"},   {"&abcdefghij;", "&abcdefghij;"},
+        {"&#12345678;", "&#12345678;"},   {"&#X1234567;", "&#X1234567;"},
+        {"&#x12345678;", "&#X12345678;"}, {"&#00000000000065;", "A"},
+        {"&#x0000000000041;", "A"},       {"&frac34x;", "&frac34x;"},
     };
     for (const DecodeCase& c : cases) {
         EXPECT_EQ(decode(c.input, 850), c.expected) << c.input;

@@ -42,7 +42,7 @@ std::string bytes(const char (&text)[N]) {
 
 // Every flag off and no memory file of the chain left, before and after each test.
 class EngineTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { resetEngineState(); }
     void TearDown() override { resetEngineState(); }
     static void resetEngineState();
@@ -51,12 +51,12 @@ protected:
 // Runs each test in a fresh empty directory, the current one, since the chain writes
 // "__tmp2__" there; the directory is removed afterwards.
 class ScratchDirectoryTest : public EngineTest {
-protected:
+  protected:
     void SetUp() override;
     void TearDown() override;
     const std::string& directory() const { return directory_; }
 
-private:
+  private:
     std::string previous_;
     std::string directory_;
 };

@@ -1,11 +1,12 @@
 // The hash index over a table finds exactly what a scan of the rows in stored order finds.
+#include "engine/entity_index.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "engine/entity_index.h"
 #include "engine/table_set_437.h"
 #include "engine/table_set_850.h"
 #include "engine/tag_table.h"

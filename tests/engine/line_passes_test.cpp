@@ -32,10 +32,9 @@ TEST_F(LinePassesTest, TrimLineEndsRemovesTrailingWhiteSpaceOfEveryPiece) {
         {"leading blanks stay", "  a\n", "  a\n"},
         {"cr inside stays", "ab \rcd \n", "ab \rcd\n"},
         {"25,000 letters", letters25000 + "\n",
-         std::string(10237, 'x') + "\n" + std::string(10237, 'x') + "\n" +
-             std::string(4526, 'x') + "\n"},
-        {"exactly one piece", std::string(10237, 'y') + "\n",
-         std::string(10237, 'y') + "\n\n"},
+         std::string(10237, 'x') + "\n" + std::string(10237, 'x') + "\n" + std::string(4526, 'x') +
+             "\n"},
+        {"exactly one piece", std::string(10237, 'y') + "\n", std::string(10237, 'y') + "\n\n"},
         {"each piece trimmed", std::string(10236, 'y') + " \n", std::string(10236, 'y') + "\n\n"},
         {"last piece without lf", "a\nb", "a\n"},
         {"empty", "", ""},
@@ -96,7 +95,8 @@ TEST_F(LinePassesTest, AppendLinkListAddsTheLinksOnlyWithAddUrl) {
         {"without AddUrl", kNoOptions, "<a href=1>\n ", "text\r\n\r\n"},
         {"no link collected", kAddUrl, " ", "text\r\n\r\n"},
         {"no link file", kAddUrl, nullptr, "text\r\n\r\n"},
-        {"references untouched", kAddUrl, "<a href=?a&amp;b>\n ", "text\r\n<a href=?a&amp;b>\r\n\r\n"},
+        {"references untouched", kAddUrl, "<a href=?a&amp;b>\n ",
+         "text\r\n<a href=?a&amp;b>\r\n\r\n"},
     };
     for (const AppendCase& c : cases) {
         setOptions(c.options);

@@ -2,7 +2,6 @@
 // byte-at-a-time definitions on long generated inputs, and against themselves reading the
 // same bytes from disk, where the spans end at every buffer refill.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -21,10 +20,41 @@ namespace {
 // and high bytes, now and then a tag or comment longer than its limit.
 std::string generatedInput(unsigned seed, std::size_t size) {
     static const std::string kPieces[] = {
-        "word", " ", "  ", "\r\n", "\n", "\r", " \r\n ", "<", ">", "<p>", "<BR>", "</td>",
-        "<a href=x>", "<A HREF=http://y>", "<!--", "-->", "-", "<!", "&", "&amp;", "&#233;",
-        "&#x4a;", "&copy", ";", "\x85", "\x93", "\x94", "\xb4", "\xb4\xb4", "\xa0", "\xff",
-        std::string(1, '\0'), "\t", "x", "0123456789abcdef",
+        "word",
+        " ",
+        "  ",
+        "\r\n",
+        "\n",
+        "\r",
+        " \r\n ",
+        "<",
+        ">",
+        "<p>",
+        "<BR>",
+        "</td>",
+        "<a href=x>",
+        "<A HREF=http://y>",
+        "<!--",
+        "-->",
+        "-",
+        "<!",
+        "&",
+        "&amp;",
+        "&#233;",
+        "&#x4a;",
+        "&copy",
+        ";",
+        "\x85",
+        "\x93",
+        "\x94",
+        "\xb4",
+        "\xb4\xb4",
+        "\xa0",
+        "\xff",
+        std::string(1, '\0'),
+        "\t",
+        "x",
+        "0123456789abcdef",
     };
     std::mt19937 random(seed);
     std::uniform_int_distribution<std::size_t> pick(0, std::size(kPieces) - 1);
@@ -82,12 +112,31 @@ void lineEndsByteByByte(crt::FILE* input, crt::FILE* output) {
 void quotesByteByByte(crt::FILE* input, crt::FILE* output) {
     for (int c = crt::fgetc(input); !crt::feof(input); c = crt::fgetc(input)) {
         switch (c) {
-            case 0x85: crt::fputs("...", output); break;
-            case 0x91: case 0x92: case 0xB9: crt::fputc('\'', output); break;
-            case 0x93: case 0x94: case 0xB2: case 0xB3: crt::fputc('"', output); break;
-            case 0x95: crt::fputc('*', output); break;
-            case 0x96: case 0x97: crt::fputc('-', output); break;
-            case 0x99: case 0xA0: crt::fputc(' ', output); break;
+            case 0x85:
+                crt::fputs("...", output);
+                break;
+            case 0x91:
+            case 0x92:
+            case 0xB9:
+                crt::fputc('\'', output);
+                break;
+            case 0x93:
+            case 0x94:
+            case 0xB2:
+            case 0xB3:
+                crt::fputc('"', output);
+                break;
+            case 0x95:
+                crt::fputc('*', output);
+                break;
+            case 0x96:
+            case 0x97:
+                crt::fputc('-', output);
+                break;
+            case 0x99:
+            case 0xA0:
+                crt::fputc(' ', output);
+                break;
             case 0xB4: {
                 const int next = crt::fgetc(input);
                 crt::fputc('\'', output);
@@ -99,7 +148,8 @@ void quotesByteByByte(crt::FILE* input, crt::FILE* output) {
                 }
                 break;
             }
-            default: crt::fputc(c, output);
+            default:
+                crt::fputc(c, output);
         }
     }
 }
@@ -121,7 +171,8 @@ TEST(PassEquivalence, ByteProcessingPassesMatchTheirDefinition) {
         for (const PassPair& p : pairs) {
             const std::string expected = runStreamPass(p.byteByByte, input);
             EXPECT_TRUE(runStreamPass(p.pass, input) == expected) << p.name << ", seed " << seed;
-            EXPECT_TRUE(runFromDisk(p.pass, input) == expected) << p.name << " from disk, seed " << seed;
+            EXPECT_TRUE(runFromDisk(p.pass, input) == expected)
+                << p.name << " from disk, seed " << seed;
         }
     }
 }

@@ -15,6 +15,7 @@
 namespace {
 
 // Unicode code points of the bytes 0x80 to 0xFF.
+// clang-format off
 constexpr std::uint16_t kUpperHalf437[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -33,6 +34,8 @@ constexpr std::uint16_t kUpperHalf437[128] = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
+// clang-format off
 constexpr std::uint16_t kUpperHalf850[128] = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -51,6 +54,7 @@ constexpr std::uint16_t kUpperHalf850[128] = {
     0x00AD, 0x00B1, 0x2017, 0x00BE, 0x00B6, 0x00A7, 0x00F7, 0x00B8,
     0x00B0, 0x00A8, 0x00B7, 0x00B9, 0x00B3, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 struct SetSource {
     const char* name;
@@ -62,16 +66,20 @@ struct SetSource {
 
 const std::vector<SetSource>& setSources() {
     static const std::vector<SetSource> sources = {
-        {"437", tableSet437, kUpperHalf437,
-         {{160, 32}, {164, 32}, {168, 32}, {169, 32}, {174, 32}, {175, 32}, {179, 32},
-          {184, 32}, {185, 32}, {190, 32}, {222, 32}, {254, 32}, {166, 124}, {167, 21},
-          {173, 45},  {180, 39}, {182, 20}, {192, 133}, {193, 160}, {194, 131}, {195, 65},
+        {"437",
+         tableSet437,
+         kUpperHalf437,
+         {{160, 32},  {164, 32},  {168, 32},  {169, 32},  {174, 32},  {175, 32},  {179, 32},
+          {184, 32},  {185, 32},  {190, 32},  {222, 32},  {254, 32},  {166, 124}, {167, 21},
+          {173, 45},  {180, 39},  {182, 20},  {192, 133}, {193, 160}, {194, 131}, {195, 65},
           {200, 138}, {202, 136}, {203, 137}, {204, 141}, {205, 161}, {206, 140}, {207, 139},
-          {208, 68},  {210, 149}, {211, 162}, {212, 147}, {213, 79}, {215, 120}, {216, 79},
-          {217, 151}, {218, 163}, {219, 150}, {221, 89}, {227, 97}, {240, 235}, {245, 111},
+          {208, 68},  {210, 149}, {211, 162}, {212, 147}, {213, 79},  {215, 120}, {216, 79},
+          {217, 151}, {218, 163}, {219, 150}, {221, 89},  {227, 97},  {240, 235}, {245, 111},
           {248, 237}, {253, 121}},
          125},
-        {"850", tableSet850, kUpperHalf850,
+        {"850",
+         tableSet850,
+         kUpperHalf850,
          {{160, 32}, {167, 21}, {173, 45}, {182, 20}, {184, 32}},
          127},
     };
@@ -183,30 +191,30 @@ TEST(ReferenceTables, HexadecimalRowsRepeatTheDecimalRowsBut150And151) {
 // The character each name stands for; the names without one get their bytes below.
 const std::map<std::string, int>& namedCharacters() {
     static const std::map<std::string, int> characters = {
-        {"tab", 9}, {"TAB", 9}, {"amp", 38}, {"AMP", 38}, {"apos", 39}, {"lt", 60}, {"LT", 60},
-        {"gt", 62}, {"GT", 62}, {"ast", 42}, {"quot", 34}, {"QUOT", 34}, {"dollar", 36},
-        {"colon", 58}, {"comma", 44}, {"commat", 64}, {"equals", 61}, {"excl", 33},
-        {"hyphen", 45}, {"lpar", 40}, {"lsqb", 91}, {"percnt", 37}, {"period", 46},
-        {"plus", 43}, {"quest", 63}, {"rpar", 41}, {"rsqb", 93}, {"semi", 59}, {"tilde", 126},
-        {"verbar", 124}, {"half", 189}, {"copy", 169}, {"COPY", 169},
-        {"nbsp", 160}, {"iexcl", 161}, {"cent", 162}, {"pound", 163}, {"yen", 165},
-        {"brvbar", 166}, {"sect", 167}, {"laquo", 171}, {"not", 172}, {"shy", 173},
-        {"reg", 174}, {"deg", 176}, {"plusmn", 177}, {"sup2", 178}, {"sup3", 179},
-        {"micro", 181}, {"para", 182}, {"middot", 183}, {"sup1", 185}, {"raquo", 187},
-        {"frac14", 188}, {"frac12", 189}, {"frac34", 190}, {"iquest", 191}, {"Agrave", 192},
-        {"Aacute", 193}, {"Acirc", 194}, {"Atilde", 195}, {"Auml", 196}, {"Aring", 197},
-        {"AElig", 198}, {"Ccedil", 199}, {"Egrave", 200}, {"Eacute", 201}, {"Ecirc", 202},
-        {"Euml", 203}, {"Igrave", 204}, {"Iacute", 205}, {"Icirc", 206}, {"Iuml", 207},
-        {"ETH", 208}, {"Ntilde", 209}, {"Ograve", 210}, {"Oacute", 211}, {"Ocirc", 212},
-        {"Otilde", 213}, {"Ouml", 214}, {"Oslash", 216}, {"Ugrave", 217}, {"Uacute", 218},
-        {"Ucirc", 219}, {"Uuml", 220}, {"Yacute", 221}, {"THORN", 222}, {"szlig", 223},
-        {"agrave", 224}, {"aacute", 225}, {"acirc", 226}, {"atilde", 227}, {"auml", 228},
-        {"aring", 229}, {"aelig", 230}, {"ccedil", 231}, {"egrave", 232}, {"eacute", 233},
-        {"ecirc", 234}, {"euml", 235}, {"igrave", 236}, {"iacute", 237}, {"icirc", 238},
-        {"iuml", 239}, {"eth", 240}, {"ntilde", 241}, {"ograve", 242}, {"oacute", 243},
-        {"ocirc", 244}, {"otilde", 245}, {"ouml", 246}, {"oslash", 248}, {"ugrave", 249},
-        {"uacute", 250}, {"ucirc", 251}, {"uuml", 252}, {"yacute", 253}, {"thorn", 254},
-        {"yuml", 255},
+        {"tab", 9},      {"TAB", 9},      {"amp", 38},     {"AMP", 38},     {"apos", 39},
+        {"lt", 60},      {"LT", 60},      {"gt", 62},      {"GT", 62},      {"ast", 42},
+        {"quot", 34},    {"QUOT", 34},    {"dollar", 36},  {"colon", 58},   {"comma", 44},
+        {"commat", 64},  {"equals", 61},  {"excl", 33},    {"hyphen", 45},  {"lpar", 40},
+        {"lsqb", 91},    {"percnt", 37},  {"period", 46},  {"plus", 43},    {"quest", 63},
+        {"rpar", 41},    {"rsqb", 93},    {"semi", 59},    {"tilde", 126},  {"verbar", 124},
+        {"half", 189},   {"copy", 169},   {"COPY", 169},   {"nbsp", 160},   {"iexcl", 161},
+        {"cent", 162},   {"pound", 163},  {"yen", 165},    {"brvbar", 166}, {"sect", 167},
+        {"laquo", 171},  {"not", 172},    {"shy", 173},    {"reg", 174},    {"deg", 176},
+        {"plusmn", 177}, {"sup2", 178},   {"sup3", 179},   {"micro", 181},  {"para", 182},
+        {"middot", 183}, {"sup1", 185},   {"raquo", 187},  {"frac14", 188}, {"frac12", 189},
+        {"frac34", 190}, {"iquest", 191}, {"Agrave", 192}, {"Aacute", 193}, {"Acirc", 194},
+        {"Atilde", 195}, {"Auml", 196},   {"Aring", 197},  {"AElig", 198},  {"Ccedil", 199},
+        {"Egrave", 200}, {"Eacute", 201}, {"Ecirc", 202},  {"Euml", 203},   {"Igrave", 204},
+        {"Iacute", 205}, {"Icirc", 206},  {"Iuml", 207},   {"ETH", 208},    {"Ntilde", 209},
+        {"Ograve", 210}, {"Oacute", 211}, {"Ocirc", 212},  {"Otilde", 213}, {"Ouml", 214},
+        {"Oslash", 216}, {"Ugrave", 217}, {"Uacute", 218}, {"Ucirc", 219},  {"Uuml", 220},
+        {"Yacute", 221}, {"THORN", 222},  {"szlig", 223},  {"agrave", 224}, {"aacute", 225},
+        {"acirc", 226},  {"atilde", 227}, {"auml", 228},   {"aring", 229},  {"aelig", 230},
+        {"ccedil", 231}, {"egrave", 232}, {"eacute", 233}, {"ecirc", 234},  {"euml", 235},
+        {"igrave", 236}, {"iacute", 237}, {"icirc", 238},  {"iuml", 239},   {"eth", 240},
+        {"ntilde", 241}, {"ograve", 242}, {"oacute", 243}, {"ocirc", 244},  {"otilde", 245},
+        {"ouml", 246},   {"oslash", 248}, {"ugrave", 249}, {"uacute", 250}, {"ucirc", 251},
+        {"uuml", 252},   {"yacute", 253}, {"thorn", 254},  {"yuml", 255},
     };
     return characters;
 }
@@ -219,8 +227,8 @@ struct NamedByte {
 
 // Names outside ISO 8859-1, and the names whose byte differs from their decimal row.
 constexpr NamedByte kNamedBytes[] = {
-    {"&emsp", 32, 32},  {"&ensp", 32, 32},     {"&trade", 32, 32},  {"&ndash", 45, 45},
-    {"&mdash", 196, 196}, {"&Yuml", 152, 89},  {"&shy", 254, 254},  {"&THORN", 84, 232},
+    {"&emsp", 32, 32},    {"&ensp", 32, 32},     {"&trade", 32, 32}, {"&ndash", 45, 45},
+    {"&mdash", 196, 196}, {"&Yuml", 152, 89},    {"&shy", 254, 254}, {"&THORN", 84, 232},
     {"&thorn", 116, 231}, {"&brvbar", 124, 124},
 };
 

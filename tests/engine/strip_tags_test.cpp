@@ -1,9 +1,10 @@
 // The tag and comment pass: the tag table, comments, the limits and the link lines.
+#include "engine/strip_tags.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/strip_tags.h"
 #include "engine/tag_table.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -41,7 +42,7 @@ struct TagCase {
 };
 
 class StripTagsTest : public EngineTest {
-protected:
+  protected:
     void expectCases(const TagCase* cases, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
             const TagCase& c = cases[i];
@@ -130,7 +131,7 @@ TEST_F(StripTagsTest, CommentLimitLeavesTheNotice) {
 }
 
 TEST_F(StripTagsTest, TagTextLimit) {
-    const std::string name9 = std::string(10228, 'a');  // "<" and these: 10,229 characters
+    const std::string name9 = std::string(10228, 'a');   // "<" and these: 10,229 characters
     const std::string name10 = std::string(10229, 'a');  // "<" and these: 10,230 characters
     const TagCase cases[] = {
         {"10,229 characters are a tag", "x<" + name9 + ">y", kNoOptions, "xy", ""},
@@ -163,8 +164,8 @@ TEST_F(StripTagsTest, LinksGoToTheLinkLinesAndOptionallyIntoTheText) {
         {"two links", "<a href=1>x<a href=2>", kAddUrl, "x", "<a href=1>\n<a href=2>\n"},
         {"no link", "<IMG SRC=a.gif>", kAddUrl | kMixUrl, "", ""},
         {"high bytes are no letters", "<a \xe8ref=x \xc8REF>y", kAddUrl, "y", ""},
-        {"long lower-case link", "<a title=\"zzzz\" class=q href=http://e.org/a-z>", kAddUrl | kHttp,
-         "", "<a title=\"zzzz\" class=q href=http://e.org/a-z>\n"},
+        {"long lower-case link", "<a title=\"zzzz\" class=q href=http://e.org/a-z>",
+         kAddUrl | kHttp, "", "<a title=\"zzzz\" class=q href=http://e.org/a-z>\n"},
     };
     expectCases(cases);
 }

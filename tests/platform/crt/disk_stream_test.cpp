@@ -1,6 +1,5 @@
 // Disk streams: binary and text writing, open failures, flushing.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,7 +13,7 @@
 namespace {
 
 class DiskStreamTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/crt-disk-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

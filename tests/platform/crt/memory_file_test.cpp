@@ -1,19 +1,18 @@
 // Named in-memory files: naming, lifetime, the open rules, removal and growth.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <stdlib.h>
-#include <unistd.h>
 
 #include "platform/crt/stream.h"
 
 namespace {
 
 class MemoryFileTest : public ::testing::Test {
-protected:
+  protected:
     // In an empty directory of its own: a remove that finds no memory file goes to the disk.
     void SetUp() override {
         char previous[4096];

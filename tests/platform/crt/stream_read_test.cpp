@@ -1,6 +1,5 @@
 // Reading: fgetc, feof, fgets and ungetc, the same on memory and disk streams.
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -16,7 +15,7 @@ namespace {
 enum class Kind { Memory, Disk };
 
 class StreamReadTest : public ::testing::TestWithParam<Kind> {
-protected:
+  protected:
     void TearDown() override {
         if (GetParam() == Kind::Memory) {
             crt::remove("read-test");
@@ -43,7 +42,7 @@ protected:
         return crt::fopen(name, "rb");
     }
 
-private:
+  private:
     std::string diskName_;
 };
 
