@@ -1,5 +1,7 @@
 // The byte-for-byte passes: NUL bytes, the source's line ends and the typographic quotes.
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -52,6 +54,26 @@ TEST(CollapseLineEnds, TurnsEveryRunOfCrLfAndBlanksIntoOneBlank) {
     for (const ByteCase& c : cases) {
         expectPass(collapseLineEnds, c);
     }
+}
+
+TEST(CollapseLineEnds, WritesTheSameIntoAStreamWithoutRoomToReserve) {
+    // A text-mode disk stream offers no reserved room: the pass writes byte by byte.
+    const std::string input = "one  two\r\n\r\nthree \t four\n";
+    writeMemoryFile("collapse-input", input);
+    char name[] = "/tmp/delacer-collapse-XXXXXX";
+    const int descriptor = mkstemp(name);
+    ASSERT_GE(descriptor, 0);
+    close(descriptor);
+    crt::FILE* in = crt::fopen("collapse-input", "rb type=memory");
+    crt::FILE* out = crt::fopen(name, "w");
+    ASSERT_NE(out, nullptr);
+    collapseLineEnds(in, out);
+    crt::fclose(in);
+    crt::fclose(out);
+    crt::remove("collapse-input");
+    EXPECT_EQ(readDiskFile(name), runStreamPass(collapseLineEnds, input));
+    EXPECT_EQ(readDiskFile(name), "one two three \t four ");
+    unlink(name);
 }
 
 TEST(TranslateQuotes, MapsTheTypographicBytesToAscii) {
