@@ -1,6 +1,6 @@
 #include "app/abort_program.h"
 
-#include "platform/ui/iapplication.h"
+#include "app/end_program.h"
 #include "platform/ui/imessage_box.h"
 #include "platform/ui/iwindow.h"
 
@@ -9,5 +9,5 @@ void abortProgram(const char* text) {
     box.setTitle("Exception Caught");
     box.show(text, IMessageBox::okButton | IMessageBox::noIcon | IMessageBox::applicationModal,
              0);
-    IApplication::currentApplication().exit();
+    endProgram();
 }

@@ -10,6 +10,9 @@ bool MainWindow::command(ICommandEvent& event) {
         abortAfterFailedConversion();
 
     switch (id) {
+    case cmdOpenFile: openFile(); return true;
+    case cmdReload: reloadAndStrip(); return true;
+    case cmdReloadRaw: reloadRaw(); return true;
     case cmdAddUrls: return toggleOption(cmdAddUrls, AddUrl);
     case cmdLeaveUrls: return toggleOption(cmdLeaveUrls, MixUrl);
     case cmdUseClipboard: return toggleOption(cmdUseClipboard, ToClipboard);

@@ -1,5 +1,6 @@
 #include "app/main_window.h"
 
+#include "app/globals.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -23,6 +24,7 @@ MainWindow::MainWindow(unsigned long id)
     ICommandHandler::handleEventsFor(this);
     IMenuHandler::handleEventsFor(this);
     disableFileCommands();
+    convertCommandLineFile();
     turnOnWordWrap();
     setCheckMarksFromFlags();
     view.setFocus();
@@ -41,6 +43,14 @@ void MainWindow::installExceptionReporter() {
 void MainWindow::disableFileCommands() {
     for (unsigned long item : {cmdReloadRaw, cmdReload, cmdSaveAs, cmdSaveNoPrompt, cmdPrint})
         menuBar.disableItem(item);
+}
+
+// The worker's first window call waits for the message loop, so the rest of the
+// constructor runs first; item 1055 is not checked yet, so this conversion runs at normal
+// priority.
+void MainWindow::convertCommandLineFile() {
+    if (commandLineFile == 1)
+        reloadAndStrip();
 }
 
 // Word wrap is on at every start; the profile does not hold it.

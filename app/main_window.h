@@ -28,6 +28,13 @@ public:
     // Sets up the Edit menu before it opens; always false.
     bool menuShowing(IMenuEvent& event, ISubmenu& submenu) override;
 
+    // Open File: the file dialog, then reload and strip of the chosen file.
+    void openFile();
+    // Converts sourceFileName (which becomes currentFile) on a worker thread.
+    void reloadAndStrip();
+    // Loads currentFile into the view unconverted, on a worker thread.
+    void reloadRaw();
+
     int sourceOpened = 0;  // 1 when the last conversion opened its source and ran its passes
     IMultiLineEdit view;
     ITitle title;
@@ -42,6 +49,10 @@ private:
     void disableFileCommands();
     void turnOnWordWrap();
     void setCheckMarksFromFlags();
+    void convertCommandLineFile();
+
+    // Open and reload.
+    void showFileInTitle();
 
     // Commands.
     [[noreturn]] void abortAfterFailedConversion();

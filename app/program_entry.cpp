@@ -1,5 +1,6 @@
 #include "app/program_entry.h"
 
+#include "app/end_program.h"
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "platform/ui/iapplication.h"
@@ -39,6 +40,7 @@ int runProgram(int argc, char* argv[]) {
         takeFileNames(argc, argv);
         MainWindow mainWindow(mainWindowResource);
         IApplication::currentApplication().setArgs(argc, argv).run();
+        waitForWorkers();
     } catch (const IException& exception) {
         showExceptionCaught(exception);
     }

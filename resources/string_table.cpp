@@ -57,6 +57,11 @@ constexpr IStringResource strings[] = {
     {cmdEnterSaveExtent, " Default extent for stripped file."},
 
     {strUnableToOpen, " Unable to open file"},
+    {strWriteError, " File creation or File write error."},
+    {strOverwriteQuestion, " File exists - overwrite ?"},
+    {strConversionException,
+     " An exception occurred - please exit Delacer and e-mail the page's URL information to"
+     " the support address on the Delacer web page"},
 };
 
 }  // namespace
