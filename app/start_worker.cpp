@@ -7,6 +7,7 @@
 #include "platform/base/iexception.h"
 #include "platform/thread/ireference.h"
 #include "platform/thread/ithread.h"
+#include "platform/ui/iapplication.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -28,5 +29,5 @@ std::unique_ptr<IThread> startThread(MainWindow& window, IThreadFn* function) {
 void startWorker(MainWindow& window, IThreadFn* function) {
     std::unique_ptr<IThread> thread = startThread(window, function);
     if (window.menuBar.isItemChecked(cmdIdlePriority))
-        thread->setPriority(IPriorityClass::idleTime, 0);
+        thread->setPriority(IApplication::PriorityClass::idleTime, 0);
 }
