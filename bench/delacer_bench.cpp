@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +36,8 @@ constexpr const char* kBaselineOutput = "baseline.txt";
 constexpr double kThroughputTarget = 0.5;        // chain with every option on / baseline
 constexpr std::uint64_t kMemoryFactor = 5;       // peak at most 5 x input ...
 constexpr std::uint64_t kMemoryAllowance = 32 * kMB;  // ... + 32 MB
+constexpr int kRepetitions = 3;                  // the summary takes the fastest
+constexpr double kMinSecondsPerRepetition = 0.5;
 
 struct OptionSet {
   const char* name;
@@ -103,41 +106,41 @@ std::string chainName(const Input& input, const OptionSet& options) {
 }
 std::string baselineName(const Input& input) { return std::string("baseline/") + input.label; }
 
-// Keeps, besides the console output, the throughput of each benchmark by its name.
+// Shows every repetition and keeps, for each benchmark name, the best throughput among
+// them: on a shared machine other work only ever slows a repetition down, so the fastest
+// one is the closest to what the code itself costs.
 class CollectingReporter : public benchmark::ConsoleReporter {
  public:
   // A reporter of our own does not get --benchmark_color; colour only on a terminal.
   CollectingReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
+    std::vector<Run> repetitions;
     for (const Run& run : runs) {
-      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
-      Totals& totals = totals_[run.run_name.function_name];
-      totals.iterations += static_cast<double>(run.iterations);
-      totals.seconds += run.real_accumulated_time;
+      if (run.run_type != Run::RT_Iteration) continue;
+      repetitions.push_back(run);
+      if (run.error_occurred || run.real_accumulated_time <= 0) continue;
+      double& best = bestIterationsPerSecond_[run.run_name.function_name];
+      best = std::max(best, static_cast<double>(run.iterations) / run.real_accumulated_time);
     }
+    if (!repetitions.empty()) ConsoleReporter::ReportRuns(repetitions);
   }
 
   // MB/s of the benchmark `name` over an input of `bytes`, or 0 when it did not run.
   double megabytesPerSecond(const std::string& name, std::uint64_t bytes) const {
-    const auto found = totals_.find(name);
-    if (found == totals_.end() || found->second.seconds <= 0) return 0;
-    return found->second.iterations * static_cast<double>(bytes) / found->second.seconds / kMB;
+    const auto found = bestIterationsPerSecond_.find(name);
+    return found == bestIterationsPerSecond_.end() ? 0 : found->second * static_cast<double>(bytes) / kMB;
   }
 
  private:
-  struct Totals {
-    double iterations = 0;
-    double seconds = 0;
-  };
-  std::map<std::string, Totals> totals_;
+  std::map<std::string, double> bestIterationsPerSecond_;
 };
 
 double ratio(double part, double whole) { return whole > 0 ? part / whole : 0; }
 
 void printThroughput(const std::vector<Input>& inputs, const CollectingReporter& results) {
-  std::printf("\nThroughput in MB/s (MB = 10^6 bytes), chain with options off / on, naive baseline:\n");
+  std::printf("\nThroughput in MB/s (MB = 10^6 bytes), fastest of %d repetitions; chain with options\n"
+              "off / on, naive baseline:\n", kRepetitions);
   std::printf("%-8s %12s %12s %12s %10s %10s  %s\n", "input", "chain off", "chain on", "baseline",
               "off/base", "on/base", "target on/base >= 0.5");
   for (const Input& input : inputs) {
@@ -226,12 +229,14 @@ void registerBenchmarks(const std::vector<Input>& inputs) {
       benchmark::RegisterBenchmark(chainName(input, options).c_str(), benchChain, &input, &options)
           ->Unit(benchmark::kMillisecond)
           ->UseRealTime()
-          ->MinTime(1.0);
+          ->MinTime(kMinSecondsPerRepetition)
+          ->Repetitions(kRepetitions);
     }
     benchmark::RegisterBenchmark(baselineName(input).c_str(), benchBaseline, &input)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime()
-        ->MinTime(1.0);
+        ->MinTime(kMinSecondsPerRepetition)
+        ->Repetitions(kRepetitions);
   }
 }
 
