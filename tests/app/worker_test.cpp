@@ -281,7 +281,9 @@ class WorkerTest : public QObject {
         commandLineFile = 1;
         idleFlag = 1;
         build();
+        WorkerJournal journal(*window);  // in time: the worker waits for the event loop
         IThread::waitForRunningThreads();
+        QCOMPARE(journal.policyWhileRunning(), "normal");
         QCOMPARE(bytesOf("out.txt"), pageText + '\x1a');
         QCOMPARE(QByteArray(window->view.text().c_str()), pageText);
         QCOMPARE(QByteArray(window->titleText().c_str()), "page.htm - " + programTitle.toLatin1());
