@@ -1,5 +1,6 @@
 #include "engine/conversion_chain.h"
 
+#include <cstddef>
 #include <cstdint>
 
 #include "app/globals.h"
@@ -17,6 +18,8 @@
 #include "platform/crt/stream.h"
 
 namespace {
+
+constexpr std::size_t kSpareBytesKeptBetweenConversions = 64u << 20;
 
 // The streams the chain holds between its steps. Whatever is still open when the chain
 // leaves, through a failed open, is closed here.
@@ -124,6 +127,9 @@ ChainResult runSteps(const char* sourcePath) {
 ChainResult runConversionChain(const char* sourcePath) {
     conversionBusy = 1;
     const ChainResult result = runSteps(sourcePath);
+    // The passes hand their storage on to each other; after a large page the program
+    // keeps no more than a few ordinary pages' worth of it.
+    crt::trimSpareMemory(kSpareBytesKeptBetweenConversions);
     if (result != ChainResult::Completed) {
         conversionBusy = 0;
     }

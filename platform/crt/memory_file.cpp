@@ -17,7 +17,7 @@ constexpr std::size_t kFirstCapacity = 4096;
 // Blocks of removed memory files are kept for the next files to grow into: a document
 // passes through several memory files of about its size, and fresh pages cost the kernel
 // more to fault in and clear than a pass costs. At most this many, of at most this size
-// in all, are kept between conversions.
+// in all, are kept, and trimSpareMemory gives back what is not wanted any more.
 constexpr std::size_t kMostSpareBlocks = 4;
 constexpr std::size_t kMostSpareBytes = 512u << 20;
 
@@ -218,6 +218,15 @@ RemoveResult removeMemoryFile(const char* name) {
     file.data = nullptr;
     r.files.erase(found);
     return RemoveResult::Removed;
+}
+
+void trimSpareMemory(std::size_t keepBytes) {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> hold(r.lock);
+    while (!r.spares.empty() && spareBytes(r.spares) > keepBytes) {
+        const Block largest = takeSpare(r);
+        std::free(largest.data);
+    }
 }
 
 }  // namespace crt
