@@ -36,8 +36,11 @@ constexpr const char* kBaselineOutput = "baseline.txt";
 constexpr double kThroughputTarget = 0.5;        // chain with every option on / baseline
 constexpr std::uint64_t kMemoryFactor = 5;       // peak at most 5 x input ...
 constexpr std::uint64_t kMemoryAllowance = 32 * kMB;  // ... + 32 MB
-constexpr int kRepetitions = 3;                  // the summary takes the fastest
-constexpr double kMinSecondsPerRepetition = 0.5;
+constexpr int kRepetitions = 5;                  // the summary takes the fastest
+constexpr double kMinSecondsPerRepetition = 0.3;
+// Repetitions of all cases in random order, so that a burst of other load on the machine
+// does not fall on one case alone; a later --benchmark_enable_random_interleaving wins.
+constexpr const char* kInterleaveFlag = "--benchmark_enable_random_interleaving=true";
 
 struct OptionSet {
   const char* name;
@@ -246,8 +249,12 @@ int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], kPeakChildFlag) == 0) return runPeakChild(argc, argv);
 
   const bool quick = takeQuickFlag(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = kInterleaveFlag;
+  args.insert(args.begin() + 1, interleave.data());
+  int argCount = static_cast<int>(args.size());
+  benchmark::Initialize(&argCount, args.data());
+  if (benchmark::ReportUnrecognizedArguments(argCount, args.data())) return 1;
 
   bench::ScratchDirectory scratch;
   if (!scratch.ok()) {
