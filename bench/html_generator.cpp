@@ -9,22 +9,24 @@ namespace {
 
 // splitmix64: small, fast and fully defined, so the page never depends on the library.
 class Random {
- public:
-  explicit Random(std::uint64_t seed) : state_(seed) {}
+  public:
+    explicit Random(std::uint64_t seed) : state_(seed) {}
 
-  std::uint64_t next() {
-    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-    return z ^ (z >> 31);
-  }
-  unsigned below(unsigned n) { return static_cast<unsigned>(next() % n); }
-  bool chance(unsigned percent) { return below(100) < percent; }
-  template <typename T, std::size_t N>
-  const T& pick(const T (&items)[N]) { return items[below(N)]; }
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    unsigned below(unsigned n) { return static_cast<unsigned>(next() % n); }
+    bool chance(unsigned percent) { return below(100) < percent; }
+    template <typename T, std::size_t N>
+    const T& pick(const T (&items)[N]) {
+        return items[below(N)];
+    }
 
- private:
-  std::uint64_t state_;
+  private:
+    std::uint64_t state_;
 };
 
 constexpr std::uint64_t kSeed = 0x44656C6163657231ull;
@@ -32,6 +34,7 @@ constexpr std::size_t kFlushAt = 1 << 20;
 constexpr std::size_t kWrapColumn = 72;
 constexpr std::size_t kLongLineWords = 2000;  // a page saved with its paragraphs unwrapped
 
+// clang-format off
 const char* const kWords[] = {
     "the",      "of",        "and",     "to",        "in",       "is",       "that",
     "for",      "it",        "as",      "with",      "was",      "on",       "be",
@@ -82,204 +85,250 @@ const char* const kComments[] = {
     "<!-- <A HREF=\"old.htm\">old link</A> -->",
     "<!-- a -- b -- c -->",
 };
+// clang-format on
 
 class PageWriter {
- public:
-  explicit PageWriter(std::FILE* file) : file_(file) { buffer_.reserve(kFlushAt + 65536); }
+  public:
+    explicit PageWriter(std::FILE* file) : file_(file) { buffer_.reserve(kFlushAt + 65536); }
 
-  std::uint64_t written() const { return written_ + buffer_.size(); }
+    std::uint64_t written() const { return written_ + buffer_.size(); }
 
-  void put(const char* text) { buffer_ += text; }
-  void put(const std::string& text) { buffer_ += text; }
-  void putChar(char c) { buffer_ += c; }
-  void lineEnd() {
-    buffer_ += "\r\n";
-    column_ = 0;
-  }
-  // A word of running text, wrapped with CR LF like an editor saves it.
-  void word(const std::string& text, bool wrap) {
-    if (wrap && column_ + text.size() > kWrapColumn) {
-      lineEnd();
-    } else if (column_ > 0) {
-      putChar(' ');
-      ++column_;
+    void put(const char* text) { buffer_ += text; }
+    void put(const std::string& text) { buffer_ += text; }
+    void putChar(char c) { buffer_ += c; }
+    void lineEnd() {
+        buffer_ += "\r\n";
+        column_ = 0;
     }
-    put(text);
-    column_ += text.size();
-  }
-  void flushIfFull() {
-    if (buffer_.size() >= kFlushAt) flush();
-  }
-  bool flush() {
-    const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
-    written_ += buffer_.size();
-    buffer_.clear();
-    return ok;
-  }
+    // A word of running text, wrapped with CR LF like an editor saves it.
+    void word(const std::string& text, bool wrap) {
+        if (wrap && column_ + text.size() > kWrapColumn) {
+            lineEnd();
+        } else if (column_ > 0) {
+            putChar(' ');
+            ++column_;
+        }
+        put(text);
+        column_ += text.size();
+    }
+    void flushIfFull() {
+        if (buffer_.size() >= kFlushAt) {
+            flush();
+        }
+    }
+    bool flush() {
+        const bool ok = std::fwrite(buffer_.data(), 1, buffer_.size(), file_) == buffer_.size();
+        written_ += buffer_.size();
+        buffer_.clear();
+        return ok;
+    }
 
- private:
-  std::FILE* file_;
-  std::string buffer_;
-  std::uint64_t written_ = 0;
-  std::size_t column_ = 0;
+  private:
+    std::FILE* file_;
+    std::string buffer_;
+    std::uint64_t written_ = 0;
+    std::size_t column_ = 0;
 };
 
 class PageGenerator {
- public:
-  explicit PageGenerator(PageWriter& out) : out_(out), random_(kSeed) {}
+  public:
+    explicit PageGenerator(PageWriter& out) : out_(out), random_(kSeed) {}
 
-  void head() {
-    out_.put("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
-    out_.lineEnd();
-    out_.put("<HTML>\r\n<HEAD>\r\n<TITLE>Generated page &amp; more</TITLE>\r\n");
-    out_.put("<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">\r\n");
-    out_.put("<SCRIPT type=\"text/javascript\"><!--\r\nif (a < b && b > c) { x = \"<P>\"; }\r\n"
-             "//--></SCRIPT>\r\n</HEAD>\r\n<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">\r\n");
-  }
-
-  void section() {
-    switch (random_.below(10)) {
-      case 0: heading(); break;
-      case 1: list(); break;
-      case 2: table(); break;
-      case 3: comment(); break;
-      case 4: longLine(); break;
-      default: paragraph(); break;
+    void head() {
+        out_.put("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
+        out_.lineEnd();
+        out_.put("<HTML>\r\n<HEAD>\r\n<TITLE>Generated page &amp; more</TITLE>\r\n");
+        out_.put(
+            "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=iso-8859-1\">\r\n");
+        out_.put(
+            "<SCRIPT type=\"text/javascript\"><!--\r\nif (a < b && b > c) { x = \"<P>\"; }\r\n"
+            "//--></SCRIPT>\r\n</HEAD>\r\n<BODY BGCOLOR=\"#FFFFFF\" TEXT=\"#000000\">\r\n");
     }
-    out_.flushIfFull();
-  }
 
-  void tail() { out_.put("</BODY>\r\n</HTML>\r\n"); }
-
- private:
-  std::string linkTarget() {
-    std::string target;
-    if (random_.chance(60)) {
-      target = "http://";
-      target += random_.pick(kHosts);
-      target += "/pub/";
+    void section() {
+        switch (random_.below(10)) {
+            case 0:
+                heading();
+                break;
+            case 1:
+                list();
+                break;
+            case 2:
+                table();
+                break;
+            case 3:
+                comment();
+                break;
+            case 4:
+                longLine();
+                break;
+            default:
+                paragraph();
+                break;
+        }
+        out_.flushIfFull();
     }
-    target += "page" + std::to_string(random_.below(5000)) + ".htm";
-    if (random_.chance(20)) target += "#sec" + std::to_string(random_.below(40));
-    return target;
-  }
 
-  std::string link() {
-    std::string text = random_.chance(50) ? "<A HREF=\"" : "<a class=\"ext\" href=\"";
-    text += linkTarget();
-    text += random_.chance(30) ? "\" TARGET=\"_top\">" : "\">";
-    text += random_.pick(kWords);
-    text += ' ';
-    text += random_.pick(kWords);
-    text += random_.chance(50) ? "</A>" : "</a>";
-    return text;
-  }
+    void tail() { out_.put("</BODY>\r\n</HTML>\r\n"); }
 
-  std::string inlineItem() {
-    const unsigned roll = random_.below(100);
-    if (roll < 70) return random_.pick(kWords);
-    if (roll < 78) return random_.pick(kReferences);
-    if (roll < 83) return link();
-    if (roll < 87) return random_.pick(kSmartQuotes);
-    if (roll < 95) {
-      const auto& tag = random_.pick(kInlineTags);
-      return std::string(tag[0]) + random_.pick(kWords) + ' ' + random_.pick(kWords) + tag[1];
+  private:
+    std::string linkTarget() {
+        std::string target;
+        if (random_.chance(60)) {
+            target = "http://";
+            target += random_.pick(kHosts);
+            target += "/pub/";
+        }
+        target += "page" + std::to_string(random_.below(5000)) + ".htm";
+        if (random_.chance(20)) {
+            target += "#sec" + std::to_string(random_.below(40));
+        }
+        return target;
     }
-    if (roll < 98) return "<BR>";
-    return random_.chance(50) ? "<IMG SRC=\"pic.gif\" ALT=\"[picture]\" WIDTH=32 HEIGHT=32>"
-                              : "<br/>";
-  }
 
-  void runningText(std::size_t words, bool wrap) {
-    for (std::size_t i = 0; i < words; ++i) out_.word(inlineItem(), wrap);
-  }
-
-  void paragraph() {
-    out_.put(random_.chance(50) ? "<P>" : "<p class=\"body\" align=\"justify\">");
-    out_.lineEnd();
-    runningText(20 + random_.below(120), true);
-    if (random_.chance(30)) out_.put("   \t");  // trailing blanks before the line end
-    out_.lineEnd();
-    if (random_.chance(50)) out_.put("</P>");
-    out_.lineEnd();
-    if (random_.chance(15)) out_.put("\r\n\r\n\r\n");
-  }
-
-  void heading() {
-    const char level = static_cast<char>('1' + random_.below(4));
-    out_.put(std::string("<H") + level + " id=\"h" + std::to_string(random_.below(1000)) + "\">");
-    runningText(2 + random_.below(6), false);
-    out_.put(std::string("</H") + level + ">");
-    out_.lineEnd();
-  }
-
-  void list() {
-    out_.put(random_.chance(50) ? "<UL>" : "<OL type=\"1\" start=\"3\">");
-    out_.lineEnd();
-    const unsigned items = 2 + random_.below(8);
-    for (unsigned i = 0; i < items; ++i) {
-      out_.put("  <LI>");
-      runningText(3 + random_.below(12), true);
-      out_.lineEnd();
+    std::string link() {
+        std::string text = random_.chance(50) ? "<A HREF=\"" : "<a class=\"ext\" href=\"";
+        text += linkTarget();
+        text += random_.chance(30) ? "\" TARGET=\"_top\">" : "\">";
+        text += random_.pick(kWords);
+        text += ' ';
+        text += random_.pick(kWords);
+        text += random_.chance(50) ? "</A>" : "</a>";
+        return text;
     }
-    out_.put("</UL>");
-    out_.lineEnd();
-  }
 
-  void table() {
-    out_.put("<DIV class=\"box\" id=\"b");
-    out_.put(std::to_string(random_.below(100000)));
-    out_.put("\">\r\n<TABLE BORDER=\"0\" CELLPADDING=\"2\" WIDTH=\"100%\">\r\n");
-    const unsigned rows = 1 + random_.below(6);
-    for (unsigned r = 0; r < rows; ++r) {
-      out_.put("<TR VALIGN=\"top\">");
-      const unsigned cells = 1 + random_.below(4);
-      for (unsigned c = 0; c < cells; ++c) {
-        out_.put("<TD ALIGN=\"left\" BGCOLOR=\"#EEEEEE\"><FONT SIZE=\"2\">");
-        runningText(1 + random_.below(8), false);
-        out_.put("</FONT></TD>");
-      }
-      out_.put("</TR>");
-      out_.lineEnd();
+    std::string inlineItem() {
+        const unsigned roll = random_.below(100);
+        if (roll < 70) {
+            return random_.pick(kWords);
+        }
+        if (roll < 78) {
+            return random_.pick(kReferences);
+        }
+        if (roll < 83) {
+            return link();
+        }
+        if (roll < 87) {
+            return random_.pick(kSmartQuotes);
+        }
+        if (roll < 95) {
+            const auto& tag = random_.pick(kInlineTags);
+            return std::string(tag[0]) + random_.pick(kWords) + ' ' + random_.pick(kWords) + tag[1];
+        }
+        if (roll < 98) {
+            return "<BR>";
+        }
+        return random_.chance(50) ? "<IMG SRC=\"pic.gif\" ALT=\"[picture]\" WIDTH=32 HEIGHT=32>"
+                                  : "<br/>";
     }
-    out_.put("</TABLE>\r\n</DIV>");
-    out_.lineEnd();
-  }
 
-  void comment() {
-    out_.put(random_.pick(kComments));
-    out_.lineEnd();
-  }
+    void runningText(std::size_t words, bool wrap) {
+        for (std::size_t i = 0; i < words; ++i) {
+            out_.word(inlineItem(), wrap);
+        }
+    }
 
-  void longLine() {
-    out_.put("<P>");
-    runningText(kLongLineWords, false);
-    out_.put("</P>");
-    out_.lineEnd();
-  }
+    void paragraph() {
+        out_.put(random_.chance(50) ? "<P>" : "<p class=\"body\" align=\"justify\">");
+        out_.lineEnd();
+        runningText(20 + random_.below(120), true);
+        if (random_.chance(30)) {
+            out_.put("   \t");  // trailing blanks before the line end
+        }
+        out_.lineEnd();
+        if (random_.chance(50)) {
+            out_.put("</P>");
+        }
+        out_.lineEnd();
+        if (random_.chance(15)) {
+            out_.put("\r\n\r\n\r\n");
+        }
+    }
 
-  PageWriter& out_;
-  Random random_;
+    void heading() {
+        const char level = static_cast<char>('1' + random_.below(4));
+        out_.put(std::string("<H") + level + " id=\"h" + std::to_string(random_.below(1000)) +
+                 "\">");
+        runningText(2 + random_.below(6), false);
+        out_.put(std::string("</H") + level + ">");
+        out_.lineEnd();
+    }
+
+    void list() {
+        out_.put(random_.chance(50) ? "<UL>" : "<OL type=\"1\" start=\"3\">");
+        out_.lineEnd();
+        const unsigned items = 2 + random_.below(8);
+        for (unsigned i = 0; i < items; ++i) {
+            out_.put("  <LI>");
+            runningText(3 + random_.below(12), true);
+            out_.lineEnd();
+        }
+        out_.put("</UL>");
+        out_.lineEnd();
+    }
+
+    void table() {
+        out_.put("<DIV class=\"box\" id=\"b");
+        out_.put(std::to_string(random_.below(100000)));
+        out_.put("\">\r\n<TABLE BORDER=\"0\" CELLPADDING=\"2\" WIDTH=\"100%\">\r\n");
+        const unsigned rows = 1 + random_.below(6);
+        for (unsigned r = 0; r < rows; ++r) {
+            out_.put("<TR VALIGN=\"top\">");
+            const unsigned cells = 1 + random_.below(4);
+            for (unsigned c = 0; c < cells; ++c) {
+                out_.put("<TD ALIGN=\"left\" BGCOLOR=\"#EEEEEE\"><FONT SIZE=\"2\">");
+                runningText(1 + random_.below(8), false);
+                out_.put("</FONT></TD>");
+            }
+            out_.put("</TR>");
+            out_.lineEnd();
+        }
+        out_.put("</TABLE>\r\n</DIV>");
+        out_.lineEnd();
+    }
+
+    void comment() {
+        out_.put(random_.pick(kComments));
+        out_.lineEnd();
+    }
+
+    void longLine() {
+        out_.put("<P>");
+        runningText(kLongLineWords, false);
+        out_.put("</P>");
+        out_.lineEnd();
+    }
+
+    PageWriter& out_;
+    Random random_;
 };
 
 struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+    void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
 }  // namespace
 
 std::uint64_t writeGeneratedPage(const char* path, std::uint64_t bytes) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
-  if (!file) return 0;
-  PageWriter out(file.get());
-  PageGenerator page(out);
-  page.head();
-  while (out.written() < bytes) page.section();
-  page.tail();
-  const std::uint64_t total = out.written();
-  if (!out.flush()) return 0;
-  if (std::fclose(file.release()) != 0) return 0;
-  return total;
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
+    if (!file) {
+        return 0;
+    }
+    PageWriter out(file.get());
+    PageGenerator page(out);
+    page.head();
+    while (out.written() < bytes) {
+        page.section();
+    }
+    page.tail();
+    const std::uint64_t total = out.written();
+    if (!out.flush()) {
+        return 0;
+    }
+    if (std::fclose(file.release()) != 0) {
+        return 0;
+    }
+    return total;
 }
 
 }  // namespace bench

@@ -37,94 +37,124 @@ int privateDirectory = -1;
 std::string privatePath;
 
 void fail(const char* what) {
-  std::fprintf(stderr, "chain_fuzzer: %s\n", what);
-  if (callerDirectory >= 0 && fchdir(callerDirectory) != 0) std::perror("chain_fuzzer");
-  std::abort();
+    std::fprintf(stderr, "chain_fuzzer: %s\n", what);
+    if (callerDirectory >= 0 && fchdir(callerDirectory) != 0) {
+        std::perror("chain_fuzzer");
+    }
+    std::abort();
 }
 
 class InPrivateDirectory {
- public:
-  InPrivateDirectory() {
-    if (fchdir(privateDirectory) != 0) fail("cannot enter the private directory");
-  }
-  ~InPrivateDirectory() {
-    if (fchdir(callerDirectory) != 0) fail("cannot return to the caller's directory");
-  }
-  InPrivateDirectory(const InPrivateDirectory&) = delete;
-  InPrivateDirectory& operator=(const InPrivateDirectory&) = delete;
+  public:
+    InPrivateDirectory() {
+        if (fchdir(privateDirectory) != 0) {
+            fail("cannot enter the private directory");
+        }
+    }
+    ~InPrivateDirectory() {
+        if (fchdir(callerDirectory) != 0) {
+            fail("cannot return to the caller's directory");
+        }
+    }
+    InPrivateDirectory(const InPrivateDirectory&) = delete;
+    InPrivateDirectory& operator=(const InPrivateDirectory&) = delete;
 };
 
 void removePrivateDirectory() {
-  {
-    InPrivateDirectory inside;
-    std::remove(kSourceName);
-    std::remove(kResultName);
-  }
-  rmdir(privatePath.c_str());
+    {
+        InPrivateDirectory inside;
+        std::remove(kSourceName);
+        std::remove(kResultName);
+    }
+    rmdir(privatePath.c_str());
 }
 
 void applyOptions(unsigned char first) {
-  const unsigned bits = first ^ kOptionKey;
-  QUOTES = (bits >> 0) & 1;
-  HTTP = (bits >> 1) & 1;
-  NoNL = (bits >> 2) & 1;
-  NoBR = (bits >> 3) & 1;
-  AddUrl = (bits >> 4) & 1;
-  MixUrl = (bits >> 5) & 1;
-  SaveTemp = 0;
+    const unsigned bits = first ^ kOptionKey;
+    QUOTES = (bits >> 0) & 1;
+    HTTP = (bits >> 1) & 1;
+    NoNL = (bits >> 2) & 1;
+    NoBR = (bits >> 3) & 1;
+    AddUrl = (bits >> 4) & 1;
+    MixUrl = (bits >> 5) & 1;
+    SaveTemp = 0;
 }
 
 void writeSource(const std::uint8_t* data, std::size_t size) {
-  std::FILE* file = std::fopen(kSourceName, "wb");
-  if (!file) fail("cannot write the source file");
-  if (size > 0 && std::fwrite(data, 1, size, file) != size) fail("cannot write the source file");
-  if (std::fclose(file) != 0) fail("cannot write the source file");
+    std::FILE* file = std::fopen(kSourceName, "wb");
+    if (!file) {
+        fail("cannot write the source file");
+    }
+    if (size > 0 && std::fwrite(data, 1, size, file) != size) {
+        fail("cannot write the source file");
+    }
+    if (std::fclose(file) != 0) {
+        fail("cannot write the source file");
+    }
 }
 
 std::vector<unsigned char> readResult() {
-  std::FILE* file = std::fopen(kResultName, "rb");
-  if (!file) fail("no __tmp2__ after a completed conversion");
-  std::vector<unsigned char> bytes;
-  unsigned char chunk[65536];
-  std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) bytes.insert(bytes.end(), chunk, chunk + got);
-  std::fclose(file);
-  return bytes;
+    std::FILE* file = std::fopen(kResultName, "rb");
+    if (!file) {
+        fail("no __tmp2__ after a completed conversion");
+    }
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[65536];
+    std::size_t got;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    }
+    std::fclose(file);
+    return bytes;
 }
 
 void checkResult(const std::vector<unsigned char>& bytes) {
-  const std::size_t n = bytes.size();
-  if (n < 2 || bytes[n - 2] != '\r' || bytes[n - 1] != '\n') fail("__tmp2__ does not end with CR LF");
-  for (std::size_t i = 0; i < n; ++i) {
-    if (bytes[i] == '\0') fail("__tmp2__ holds a NUL byte");
-    if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) fail("__tmp2__ holds an LF without CR");
-  }
+    const std::size_t n = bytes.size();
+    if (n < 2 || bytes[n - 2] != '\r' || bytes[n - 1] != '\n') {
+        fail("__tmp2__ does not end with CR LF");
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (bytes[i] == '\0') {
+            fail("__tmp2__ holds a NUL byte");
+        }
+        if (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r')) {
+            fail("__tmp2__ holds an LF without CR");
+        }
+    }
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base && *base ? base : "/tmp") + "/delacer-fuzz-XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (!mkdtemp(name.data())) fail("cannot make a private directory");
-  privatePath = name.data();
-  callerDirectory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  privateDirectory = open(privatePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (callerDirectory < 0 || privateDirectory < 0) fail("cannot open the directories");
-  std::atexit(removePrivateDirectory);
-  return 0;
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base && *base ? base : "/tmp") + "/delacer-fuzz-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    if (!mkdtemp(name.data())) {
+        fail("cannot make a private directory");
+    }
+    privatePath = name.data();
+    callerDirectory = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    privateDirectory = open(privatePath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (callerDirectory < 0 || privateDirectory < 0) {
+        fail("cannot open the directories");
+    }
+    std::atexit(removePrivateDirectory);
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  InPrivateDirectory inside;
-  applyOptions(size > 0 ? data[0] : kOptionKey);
-  writeSource(data, size);
-  const ChainResult result = runConversionChain(kSourceName);
-  if (result != ChainResult::Completed) fail("the conversion of an existing source did not complete");
-  if (conversionBusy != 1) fail("conversionBusy is not 1 after a completed conversion");
-  conversionBusy = 0;
-  checkResult(readResult());
-  return 0;
+    InPrivateDirectory inside;
+    applyOptions(size > 0 ? data[0] : kOptionKey);
+    writeSource(data, size);
+    const ChainResult result = runConversionChain(kSourceName);
+    if (result != ChainResult::Completed) {
+        fail("the conversion of an existing source did not complete");
+    }
+    if (conversionBusy != 1) {
+        fail("conversionBusy is not 1 after a completed conversion");
+    }
+    conversionBusy = 0;
+    checkResult(readResult());
+    return 0;
 }
