@@ -60,6 +60,15 @@ bool clipboardHasText() {
     return mime && mime->hasText();
 }
 
+// The selection to the clipboard; raises when there is none or the clipboard refuses it.
+void copySelection(QPlainTextEdit* edit) {
+    if (!edit->textCursor().hasSelection())
+        throw IInvalidRequest("No text is selected");
+    edit->copy();
+    if (!clipboardHasText())
+        throw IResourceExhausted("The clipboard did not take the text");
+}
+
 }  // namespace
 
 const IMultiLineEdit::Style IMultiLineEdit::wordWrap(1u << 0);
@@ -212,25 +221,14 @@ IMultiLineEdit& IMultiLineEdit::selectRange(const IRange& range) {
 }
 
 IMultiLineEdit& IMultiLineEdit::copy() {
-    callOnGuiThread([&] {
-        QPlainTextEdit* edit = static_cast<ViewData*>(data())->edit();
-        if (!edit->textCursor().hasSelection())
-            throw IInvalidRequest("No text is selected");
-        edit->copy();
-        if (!clipboardHasText())
-            throw IResourceExhausted("The clipboard did not take the text");
-    });
+    callOnGuiThread([&] { copySelection(static_cast<ViewData*>(data())->edit()); });
     return *this;
 }
 
 IMultiLineEdit& IMultiLineEdit::cut() {
     callOnGuiThread([&] {
         QPlainTextEdit* edit = static_cast<ViewData*>(data())->edit();
-        if (!edit->textCursor().hasSelection())
-            throw IInvalidRequest("No text is selected");
-        edit->copy();
-        if (!clipboardHasText())
-            throw IResourceExhausted("The clipboard did not take the text");
+        copySelection(edit);
         edit->textCursor().removeSelectedText();
     });
     return *this;
