@@ -6,6 +6,7 @@
 #include "engine/chain_files.h"
 #include "engine/copy_until.h"
 #include "engine/entity_index.h"
+#include "engine/file_to_file_pass.h"
 #include "engine/table_set_437.h"
 #include "engine/table_set_850.h"
 #include "platform/crt/stream.h"
@@ -124,19 +125,9 @@ class ReferencePass {
 }  // namespace
 
 bool decodeCharacterReferences(std::uint32_t codePage) {
-    crt::FILE* output = crt::fopen(kDecodedFile, "wb type=memory");
-    if (!output) {
-        return false;
-    }
-    crt::FILE* input = crt::fopen(kTagFreeFile, "rb type=memory");
-    if (!input) {
-        crt::fclose(output);
-        return false;
-    }
-    ReferencePass(input, output, indexedTablesFor(codePage)).run();
-    crt::fflush(output);
-    crt::fclose(input);
-    crt::fclose(output);
-    crt::remove(kTagFreeFile);
-    return true;
+    const IndexedTables& tables = indexedTablesFor(codePage);
+    return runFileToFilePass(kDecodedFile, "wb type=memory", kTagFreeFile, "rb type=memory",
+                             [&](crt::FILE* input, crt::FILE* output) {
+                                 ReferencePass(input, output, tables).run();
+                             });
 }

@@ -2,6 +2,7 @@
 
 #include "engine/chain_files.h"
 #include "engine/copy_until.h"
+#include "engine/file_to_file_pass.h"
 #include "platform/crt/stream.h"
 
 namespace {
@@ -34,19 +35,6 @@ void normalise(crt::FILE* input, crt::FILE* output) {
 }  // namespace
 
 bool normaliseLineBreaks() {
-    crt::FILE* output = crt::fopen(kNormalisedFile, "w type=memory");
-    if (!output) {
-        return false;
-    }
-    crt::FILE* input = crt::fopen(kTrimmedFile, "r type=memory");
-    if (!input) {
-        crt::fclose(output);
-        return false;
-    }
-    normalise(input, output);
-    crt::fflush(output);
-    crt::fclose(input);
-    crt::fclose(output);
-    crt::remove(kTrimmedFile);
-    return true;
+    return runFileToFilePass(kNormalisedFile, "w type=memory", kTrimmedFile, "r type=memory",
+                             normalise);
 }

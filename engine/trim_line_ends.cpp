@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/chain_files.h"
+#include "engine/file_to_file_pass.h"
 #include "engine/line_piece.h"
 #include "platform/crt/stream.h"
 
@@ -31,19 +32,6 @@ void trimPieces(crt::FILE* input, crt::FILE* output) {
 }  // namespace
 
 bool trimLineEnds() {
-    crt::FILE* output = crt::fopen(kTrimmedFile, "wb type=memory");
-    if (!output) {
-        return false;
-    }
-    crt::FILE* input = crt::fopen(kDecodedFile, "rb type=memory");
-    if (!input) {
-        crt::fclose(output);
-        return false;
-    }
-    trimPieces(input, output);
-    crt::fflush(output);
-    crt::fclose(input);
-    crt::fclose(output);
-    crt::remove(kDecodedFile);
-    return true;
+    return runFileToFilePass(kTrimmedFile, "wb type=memory", kDecodedFile, "rb type=memory",
+                             trimPieces);
 }
