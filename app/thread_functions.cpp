@@ -1,7 +1,11 @@
 #include "app/thread_functions.h"
 
+#include <exception>
+#include <new>
+
 #include "app/exception_reporter.h"
 #include "app/main_window.h"
+#include "app/memory_shortage_box.h"
 #include "app/set_menus_enabled.h"
 #include "app/workers.h"
 #include "platform/base/iexception.h"
@@ -11,16 +15,40 @@ namespace {
 
 using WorkerBody = void (*)(MainWindow* frame, unsigned long eventId);
 
+void showException(MainWindow& frame, const IException& exception) {
+    IMessageBox box(&frame);
+    box.setTitle(reportedTitle(exception));
+    box.show(reportedText(exception),
+             IMessageBox::okButton | IMessageBox::informationIcon | IMessageBox::applicationModal |
+                 IMessageBox::moveable,
+             0);
+}
+
+// Says why the work ended. When even the box cannot be had, the menus still come back.
+void reportFailure(MainWindow& frame, std::exception_ptr failure) {
+    try {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const IOutOfMemory&) {
+            showMemoryShortage(frame);
+        } catch (const std::bad_alloc&) {
+            showMemoryShortage(frame);
+        } catch (const IException& exception) {
+            showException(frame, exception);
+        } catch (const std::exception& exception) {
+            showException(frame, IException(exception.what()));
+        } catch (...) {
+            showException(frame, IException("The work ended by an unknown error."));
+        }
+    } catch (...) {
+    }
+}
+
 void runWorker(WorkerBody body, MainWindow* frame, unsigned long eventId) {
     try {
         body(frame, eventId);
-    } catch (const IException& exception) {
-        IMessageBox box(frame);
-        box.setTitle(reportedTitle(exception));
-        box.show(reportedText(exception),
-                 IMessageBox::okButton | IMessageBox::informationIcon |
-                     IMessageBox::applicationModal | IMessageBox::moveable,
-                 0);
+    } catch (...) {
+        reportFailure(*frame, std::current_exception());
         setMenusEnabled(*frame, 1);
     }
 }

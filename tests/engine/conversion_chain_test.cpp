@@ -174,14 +174,17 @@ TEST_F(ConversionChainTest, AFailedOpenClosesEveryStreamAndTheNextConversionSucc
     }
 }
 
-TEST_F(ConversionChainTest, AFailedPassLeavesTheMemoryFilesMadeSoFar) {
+// What the conversion made before it failed goes with it; a file it did not make stays.
+TEST_F(ConversionChainTest, AFailedPassReleasesTheMemoryFilesMadeSoFar) {
+    writeMemoryFile(kQuotesFile, "not ours");
     crt::FILE* holder = crt::fopen(kDecodedFile, "w type=memory");
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(convert("a<br>b", kNoOptions), ChainResult::PassFailed);
     crt::fclose(holder);
-    EXPECT_EQ(readMemoryFile(kTagFreeFile), "a\nb ");
-    EXPECT_EQ(readMemoryFile(kLinkFile), " ");
-    EXPECT_FALSE(memoryFileExists(kNulFreeFile));
+    for (const char* name : {kTagFreeFile, kLinkFile, kNulFreeFile}) {
+        EXPECT_FALSE(memoryFileExists(name)) << name;
+    }
+    EXPECT_EQ(readMemoryFile(kQuotesFile), "not ours");
 }
 
 TEST_F(ConversionChainTest, AResultFileThatCannotBeWrittenFailsTheConversion) {
