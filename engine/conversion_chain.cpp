@@ -203,16 +203,17 @@ ChainResult runConversionChain(const char* sourcePath) {
     return runConversionChain(sourcePath, resultLock);
 }
 
+// Only memory files: a disk file of the same name in the current directory is the user's.
 void releaseConversionFiles() {
     for (const char* name :
          {kTagFreeFile, kLinkFile, kNulFreeFile, kDecodedFile, kTrimmedFile, kNormalisedFile}) {
-        crt::remove(name);
+        crt::discardMemoryFile(name);
     }
     if (NoNL) {
-        crt::remove(kCollapsedFile);
+        crt::discardMemoryFile(kCollapsedFile);
     }
     if (QUOTES) {
-        crt::remove(kQuotesFile);
+        crt::discardMemoryFile(kQuotesFile);
     }
     crt::trimSpareMemory(0);
 }

@@ -330,4 +330,8 @@ int remove(const char* name) {
     return ::unlink(name) == 0 ? 0 : -1;
 }
 
+int discardMemoryFile(const char* name) {
+    return name && removeMemoryFile(name) == RemoveResult::Removed ? 0 : -1;
+}
+
 }  // namespace crt

@@ -132,6 +132,9 @@ int ungetc(int c, FILE* stream);
 // Deletes the memory file of that name (fails while a stream holds it open); when there is
 // none, deletes the disk file of that name (never a directory). 0 on success.
 int remove(const char* name);
+// Deletes the memory file of that name, never a disk file: for cleaning up names that may
+// not have been made. 0 on success; -1 when there is none or a stream holds it open.
+int discardMemoryFile(const char* name);
 // Removed memory files leave their storage for the next ones to grow into; this gives back
 // to the system all of it beyond keepBytes, the largest blocks first.
 void trimSpareMemory(std::size_t keepBytes);
