@@ -1,16 +1,12 @@
 // The whole chain, from a source file on disk to "__tmp2__" on disk, and its failure paths.
 #include "engine/conversion_chain.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <future>
@@ -21,6 +17,7 @@
 #include "engine/chain_files.h"
 #include "platform/crt/file_lock.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/support/lock_probe.h"
 #include "tests/support/resource_limits.h"
 
 namespace {
@@ -56,16 +53,7 @@ class ConversionChainTest : public ScratchDirectoryTest {
         struct stat status;
         return stat(kResultFile, &status) == 0;
     }
-    // As another program sees "__tmp2__": true while someone holds its lock.
-    static bool resultLocked() {
-        const int descriptor = ::open(kResultFile, O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) {
-            return false;
-        }
-        const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        ::close(descriptor);
-        return held;
-    }
+    static bool resultLocked() { return lockedByAnother(kResultFile); }
     static void expectNoMemoryFileLeft() {
         for (const char* name : {kLinkFile, kNulFreeFile, kCollapsedFile, kQuotesFile, kTagFreeFile,
                                  kDecodedFile, kTrimmedFile, kNormalisedFile}) {
@@ -284,15 +272,7 @@ TEST_F(ConversionChainTest, StorageThatAMemoryFileCannotGetEndsTheConversionForW
         GTEST_SKIP() << "the sanitizer's reserved address space leaves no room for a limit";
     }
     writeDiskFile("page.htm", std::string(96u << 20, 'x'));
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        _exit(convertBeyondTheAddressSpace());
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(exitStatusInChild(convertBeyondTheAddressSpace), 0);
 }
 
 // The lock on "__tmp2__" is the caller's after a completed conversion, for the delivery.

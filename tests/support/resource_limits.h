@@ -1,6 +1,8 @@
 #pragma once
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstddef>
@@ -72,4 +74,22 @@ inline bool liftLimit(int resource) {
     }
     limit.rlim_cur = limit.rlim_max;
     return setrlimit(resource, &limit) == 0;
+}
+
+// Runs body in a child process, where a limit may be set without touching the test's own
+// process, and gives its exit status; -1 when the child did not end normally.
+template <typename Body>
+int exitStatusInChild(Body body) {
+    const pid_t child = fork();
+    if (child < 0) {
+        return -1;
+    }
+    if (child == 0) {
+        _exit(body());
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
 }

@@ -2,10 +2,8 @@
 // file without emptying an existing one, and follows the name when a holder removes the file.
 #include "platform/crt/file_lock.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +13,8 @@
 #include <future>
 #include <iterator>
 #include <string>
+
+#include "tests/support/lock_probe.h"
 
 namespace {
 
@@ -32,17 +32,7 @@ class FileLockTest : public ::testing::Test {
         rmdir(directory_.c_str());
     }
 
-    // True when another holder has the lock on the file that the name names now: as
-    // another program would see it, through a description of its own.
-    bool heldByAnother() const {
-        const int descriptor = ::open(name_.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) {
-            return false;
-        }
-        const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-        ::close(descriptor);
-        return held;
-    }
+    bool heldByAnother() const { return lockedByAnother(name_.c_str()); }
 
     void write(const std::string& bytes) const { std::ofstream(name_, std::ios::binary) << bytes; }
     std::string bytes() const {

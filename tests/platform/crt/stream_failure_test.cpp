@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -174,15 +173,7 @@ TEST_F(StreamFailureTest, AMemoryFileThatCannotGetStorageFailsItsWrites) {
     if (!kAddressSpaceCanBeLimited) {
         GTEST_SKIP() << "the sanitizer's reserved address space leaves no room for a limit";
     }
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        _exit(writeBeyondTheAddressSpace());
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(exitStatusInChild(writeBeyondTheAddressSpace), 0);
 }
 
 }  // namespace
