@@ -17,6 +17,7 @@
 #include "resources/resource_ids.h"
 #include "tests/app/box_log.h"
 #include "tests/app/child_program.h"
+#include "tests/app/file_bytes.h"
 #include "tests/support/resource_limits.h"
 
 // Work that the system refuses storage: a full disk under "__tmp2__" (a file size limit
@@ -28,17 +29,6 @@
 namespace {
 
 const QByteArray programTitle = " Delacer version 1.20 - HTML Code Untagger";
-
-void writeFile(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray bytesOf(const QString& name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 QByteArray largePage() {
     QByteArray page;

@@ -21,6 +21,7 @@
 #include "resources/resource_ids.h"
 #include "tests/app/box_log.h"
 #include "tests/app/child_program.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/file_permissions.h"
 #include "tests/support/lock_probe.h"
 
@@ -30,17 +31,6 @@
 // Exit's removal waits as well.
 
 namespace {
-
-void writeFile(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray bytesOf(const QString& name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-}
 
 // Long enough that writing, loading and exporting it take many buffers each.
 QByteArray largePage(const char* word) {
