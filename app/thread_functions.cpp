@@ -24,31 +24,36 @@ void showException(MainWindow& frame, const IException& exception) {
              0);
 }
 
-// Says why the work ended. When even the box cannot be had, the menus still come back.
+// Says why the work ended.
 void reportFailure(MainWindow& frame, std::exception_ptr failure) {
     try {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const IOutOfMemory&) {
-            showMemoryShortage(frame);
-        } catch (const std::bad_alloc&) {
-            showMemoryShortage(frame);
-        } catch (const IException& exception) {
-            showException(frame, exception);
-        } catch (const std::exception& exception) {
-            showException(frame, IException(exception.what()));
-        } catch (...) {
-            showException(frame, IException("The work ended by an unknown error."));
-        }
+        std::rethrow_exception(failure);
+    } catch (const IOutOfMemory&) {
+        showMemoryShortage(frame);
+    } catch (const std::bad_alloc&) {
+        showMemoryShortage(frame);
+    } catch (const IException& exception) {
+        showException(frame, exception);
+    } catch (const std::exception& exception) {
+        showException(frame, IException(exception.what()));
     } catch (...) {
+        showException(frame, IException("The work ended by an unknown error."));
     }
 }
 
+// When even the box fails, the menus still come back, and the thread layer reports what
+// the box met.
 void runWorker(WorkerBody body, MainWindow* frame, unsigned long eventId) {
     try {
         body(frame, eventId);
     } catch (...) {
-        reportFailure(*frame, std::current_exception());
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            reportFailure(*frame, failure);
+        } catch (...) {
+            setMenusEnabled(*frame, 1);
+            throw;
+        }
         setMenusEnabled(*frame, 1);
     }
 }
