@@ -156,7 +156,7 @@ int runPasses(HeldStreams& held, crt::FileLock& resultLock) {
 
 ChainResult runSteps(const char* sourcePath, crt::FileLock& resultLock) {
     HeldStreams held;
-    if (HeldStreams::open(held.input, sourcePath, "rb")) {
+    if (HeldStreams::open(held.input, sourcePath, "rb") != 0) {
         return ChainResult::SourceNotOpened;
     }
     int error;
