@@ -1,5 +1,6 @@
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "app/settings_profile.h"
 #include "resources/resource_ids.h"
 
 // Every command of the menus and the accelerator table arrives here, on the GUI thread.
@@ -29,6 +30,7 @@ bool MainWindow::command(ICommandEvent& event) {
     case cmdIgnoreLineEnds:
         return toggleExclusiveOption(cmdIgnoreLineEnds, NoNL, cmdIgnoreBreaks, NoBR);
     case cmdUseLoadPath: return toggleOption(cmdUseLoadPath, UseLoadDir);
+    case cmdSaveSettings: saveSettings(*this); return true;
     default: return false;  // left to the platform
     }
 }
