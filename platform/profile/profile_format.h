@@ -17,11 +17,19 @@
 struct ProfileKey {
     std::string name;   // without the NUL
     std::string value;  // any bytes; empty is a present value
+
+    friend bool operator==(const ProfileKey& a, const ProfileKey& b) {
+        return a.name == b.name && a.value == b.value;
+    }
 };
 
 struct ProfileApplication {
     std::string name;
     std::vector<ProfileKey> keys;  // in file order
+
+    friend bool operator==(const ProfileApplication& a, const ProfileApplication& b) {
+        return a.name == b.name && a.keys == b.keys;
+    }
 };
 
 struct ProfileContents {
