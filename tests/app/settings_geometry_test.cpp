@@ -14,14 +14,7 @@
 #include "app/program_entry.h"
 #include "resources/resource_ids.h"
 #include "tests/app/frame_widget.h"
-
-char* toString(const IPoint& point) {
-    return QTest::toString(QString("(%1, %2)").arg(point.x()).arg(point.y()));
-}
-
-char* toString(const ISize& size) {
-    return QTest::toString(QString("%1 x %2").arg(size.width()).arg(size.height()));
-}
+#include "tests/app/geometry_to_string.h"
 
 class SettingsGeometryTest : public QObject {
     Q_OBJECT

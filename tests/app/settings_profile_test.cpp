@@ -22,6 +22,7 @@
 #include "resources/resource_ids.h"
 #include "tests/app/box_log.h"
 #include "tests/app/file_permissions.h"
+#include "tests/app/geometry_to_string.h"
 #include "tests/app/worker_journal.h"
 
 // The settings profile DELACER.INI with the real main window: where it is looked for, what
@@ -185,15 +186,6 @@ class FileSizeLimit {
 };
 
 }  // namespace
-
-// QCOMPARE shows the values on failure.
-char* toString(const IPoint& point) {
-    return QTest::toString(QString("(%1, %2)").arg(point.x()).arg(point.y()));
-}
-
-char* toString(const ISize& size) {
-    return QTest::toString(QString("%1 x %2").arg(size.width()).arg(size.height()));
-}
 
 class SettingsProfileTest : public QObject {
     Q_OBJECT
