@@ -123,6 +123,69 @@ std::uint64_t nameBytes(const std::string& name) {
     return name.size() + 1;
 }
 
+std::uint64_t keyBytes(const ProfileKey& key) {
+    return kKeyRecordBytes + nameBytes(key.name) + key.value.size();
+}
+
+std::uint64_t applicationBytes(const ProfileApplication& application) {
+    std::uint64_t bytes = kApplicationRecordBytes + nameBytes(application.name);
+    for (const ProfileKey& key : application.keys) bytes += keyBytes(key);
+    return bytes;
+}
+
+// The size of the whole file, once every name and value is known to fit its length field.
+std::uint64_t checkedFileBytes(const ProfileContents& contents) {
+    std::uint64_t total = kHeaderBytes;
+    for (const ProfileApplication& application : contents.applications) {
+        checkLength(application.name.size(), kMostProfileNameBytes, "An application name");
+        for (const ProfileKey& key : application.keys) {
+            checkLength(key.name.size(), kMostProfileNameBytes, "A key name");
+            checkLength(key.value.size(), kMostProfileValueBytes, "A value");
+        }
+        total += applicationBytes(application);
+    }
+    if (total > kMostFileBytes)
+        throw IInvalidParameter("The profile is too large for a profile file.");
+    return total;
+}
+
+void putName(std::string& out, const std::string& name) {
+    out += name;
+    out.push_back('\0');
+}
+
+// The key record, its name and its value; the next key follows right after.
+void putKey(std::string& out, const ProfileKey& key, bool last) {
+    const std::uint64_t nameAt = out.size() + kKeyRecordBytes;
+    const std::uint64_t valueAt = nameAt + nameBytes(key.name);
+    putU32(out, last ? 0 : valueAt + key.value.size());
+    putU32(out, 0);
+    putU16(out, nameBytes(key.name));
+    putU16(out, nameBytes(key.name));
+    putU32(out, nameAt);
+    putU16(out, key.value.size());
+    putU16(out, key.value.size());
+    putU32(out, valueAt);
+    putName(out, key.name);
+    out += key.value;
+}
+
+// The application record, its name, then its keys; the next application follows them.
+void putApplication(std::string& out, const ProfileApplication& application, bool last) {
+    const std::uint64_t at = out.size();
+    const std::uint64_t nameAt = at + kApplicationRecordBytes;
+    const std::uint64_t firstKey = nameAt + nameBytes(application.name);
+    putU32(out, last ? 0 : at + applicationBytes(application));
+    putU32(out, application.keys.empty() ? 0 : firstKey);
+    putU32(out, 0);
+    putU16(out, nameBytes(application.name));
+    putU16(out, nameBytes(application.name));
+    putU32(out, nameAt);
+    putName(out, application.name);
+    for (std::size_t k = 0; k < application.keys.size(); ++k)
+        putKey(out, application.keys[k], k + 1 == application.keys.size());
+}
+
 }  // namespace
 
 const ProfileApplication* ProfileContents::application(const std::string& name) const {
@@ -175,20 +238,7 @@ ProfileContents parseProfile(const unsigned char* bytes, std::size_t size) {
 }
 
 std::string serialiseProfile(const ProfileContents& contents) {
-    // Sizes first: every record holds the offset of the next one.
-    std::uint64_t total = kHeaderBytes;
-    for (const ProfileApplication& application : contents.applications) {
-        checkLength(application.name.size(), kMostProfileNameBytes, "An application name");
-        total += kApplicationRecordBytes + nameBytes(application.name);
-        for (const ProfileKey& key : application.keys) {
-            checkLength(key.name.size(), kMostProfileNameBytes, "A key name");
-            checkLength(key.value.size(), kMostProfileValueBytes, "A value");
-            total += kKeyRecordBytes + nameBytes(key.name) + key.value.size();
-        }
-    }
-    if (total > kMostFileBytes)
-        throw IInvalidParameter("The profile is too large for a profile file.");
-
+    const std::uint64_t total = checkedFileBytes(contents);
     std::string out;
     out.reserve(static_cast<std::size_t>(total));
     putU32(out, kSignature);
@@ -196,40 +246,7 @@ std::string serialiseProfile(const ProfileContents& contents) {
     putU32(out, total);
     putU32(out, 0);
     putU32(out, 0);
-    for (std::size_t a = 0; a < contents.applications.size(); ++a) {
-        const ProfileApplication& application = contents.applications[a];
-        const std::uint64_t at = out.size();
-        std::uint64_t next = at + kApplicationRecordBytes + nameBytes(application.name);
-        const std::uint64_t firstKey = application.keys.empty() ? 0 : next;
-        for (const ProfileKey& key : application.keys)
-            next += kKeyRecordBytes + nameBytes(key.name) + key.value.size();
-        const bool last = a + 1 == contents.applications.size();
-        putU32(out, last ? 0 : next);
-        putU32(out, firstKey);
-        putU32(out, 0);
-        putU16(out, nameBytes(application.name));
-        putU16(out, nameBytes(application.name));
-        putU32(out, at + kApplicationRecordBytes);
-        out += application.name;
-        out.push_back('\0');
-        for (std::size_t k = 0; k < application.keys.size(); ++k) {
-            const ProfileKey& key = application.keys[k];
-            const std::uint64_t keyAt = out.size();
-            const std::uint64_t nameAt = keyAt + kKeyRecordBytes;
-            const std::uint64_t valueAt = nameAt + nameBytes(key.name);
-            const bool lastKey = k + 1 == application.keys.size();
-            putU32(out, lastKey ? 0 : valueAt + key.value.size());
-            putU32(out, 0);
-            putU16(out, nameBytes(key.name));
-            putU16(out, nameBytes(key.name));
-            putU32(out, nameAt);
-            putU16(out, key.value.size());
-            putU16(out, key.value.size());
-            putU32(out, valueAt);
-            out += key.name;
-            out.push_back('\0');
-            out += key.value;
-        }
-    }
+    for (std::size_t a = 0; a < contents.applications.size(); ++a)
+        putApplication(out, contents.applications[a], a + 1 == contents.applications.size());
     return out;
 }
