@@ -29,6 +29,17 @@ bool MainWindow::command(ICommandEvent& event) {
     case cmdIgnoreLineEnds:
         return toggleExclusiveOption(cmdIgnoreLineEnds, NoNL, cmdIgnoreBreaks, NoBR);
     case cmdUseLoadPath: return toggleOption(cmdUseLoadPath, UseLoadDir);
+    case cmdPrint: printView(); return true;
+    case cmdCopy: view.copy(); return true;
+    case cmdCut: view.cut(); return true;
+    case cmdPaste: pasteIntoView(); return true;
+    case cmdSelectAll: selectAllText(); return true;
+    case cmdUndo: view.undo(); return true;
+    case cmdWordWrap: toggleWordWrap(); return true;
+    case cmdDefaultColors: resetToDefaultColors(); return true;
+    case cmdAbout: showAbout(); return true;
+    case cmdExitToWordProcessor: exitToWordProcessor();
+    case cmdConversionNote: appendConversionNote(); return true;
     default: return false;  // left to the platform
     }
 }
