@@ -122,6 +122,7 @@ class WordProcessorHandOverTest : public QObject {
     Child run(const QByteArray& scenario, bool toClipboard, bool saveTemp,
               const QString& comspec = QString());
     QString path(const char* name) const { return directory->filePath(name); }
+    bool writeScript() const;
     bool waitForFile(const char* name) const;
     QByteArray contentsOf(const char* name) const;
 
@@ -161,6 +162,11 @@ Child WordProcessorHandOverTest::run(const QByteArray& scenario, bool toClipboar
     return child;
 }
 
+bool WordProcessorHandOverTest::writeScript() const {
+    QFile file(path("dlc_cmd.cmd"));
+    return file.open(QIODevice::WriteOnly) && file.write(script) == script.size();
+}
+
 // The script runs on its own after the program has ended: wait (boundedly) for its file.
 bool WordProcessorHandOverTest::waitForFile(const char* name) const {
     for (int i = 0; i < 3000 && !QFile::exists(path(name)); ++i) QTest::qSleep(10);
@@ -191,10 +197,7 @@ void WordProcessorHandOverTest::handsTheTextOverAndEnds() {
     QFETCH(bool, toClipboard);
     QFETCH(bool, saveTemp);
     QFETCH(QByteArray, clipboard);
-    QFile scriptFile(path("dlc_cmd.cmd"));
-    QVERIFY(scriptFile.open(QIODevice::WriteOnly));
-    scriptFile.write(script);
-    scriptFile.close();
+    QVERIFY(writeScript());
 
     const Child child = run("edited", toClipboard, saveTemp);
     QCOMPARE(child.exitCode, 0);
@@ -229,11 +232,8 @@ void WordProcessorHandOverTest::endsSilentlyWhenTheScriptCannotRun_data() {
 void WordProcessorHandOverTest::endsSilentlyWhenTheScriptCannotRun() {
     QFETCH(bool, scriptThere);
     QFETCH(QString, comspec);
-    if (scriptThere) {
-        QFile scriptFile(path("dlc_cmd.cmd"));
-        QVERIFY(scriptFile.open(QIODevice::WriteOnly));
-        scriptFile.write(script);
-    }
+    if (scriptThere)
+        QVERIFY(writeScript());
 
     const Child child = run("edited", true, false, comspec);
     QCOMPARE(child.exitCode, 0);
@@ -246,10 +246,7 @@ void WordProcessorHandOverTest::endsSilentlyWhenTheScriptCannotRun() {
 // Nothing to copy: the reporter's box over the window, which is shown again; "__tmp2__"
 // stays, no script runs and the program goes on.
 void WordProcessorHandOverTest::anEmptyViewStopsTheHandOverAndTheWindowComesBack() {
-    QFile scriptFile(path("dlc_cmd.cmd"));
-    QVERIFY(scriptFile.open(QIODevice::WriteOnly));
-    scriptFile.write(script);
-    scriptFile.close();
+    QVERIFY(writeScript());
 
     const Child child = run("empty", true, false);
     QCOMPARE(child.exitCode, 3);
