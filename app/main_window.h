@@ -35,6 +35,11 @@ public:
     // Loads currentFile into the view unconverted, on a worker thread.
     void reloadRaw();
 
+    // Save - No Prompt: the text into the proposed save name, on a worker thread.
+    void saveNoPrompt();
+    // Save As: the file dialog with the proposed save name, then the same save.
+    void saveAs();
+
     int sourceOpened = 0;  // 1 when the last conversion opened its source and ran its passes
     IMultiLineEdit view;
     ITitle title;
