@@ -90,6 +90,11 @@ TEST(ProposedSaveNameTest, FromTheCurrentFile) {
             .current("C:\\web\\page.html")
             .saveDir("/out/")
             .gives("/out/C:\\web\\page.txt"),
+        Row("a separator in the extent does not split the name")
+            .current("/web/page")
+            .extent("x/y")
+            .saveDir("/out/")
+            .gives("/out/page.x/y"),
         Row("blanks in the path stay").current("/my web/my page.html").gives("/my web/my page.txt"),
         Row("blanks in the name stay in the save directory")
             .current("/my web/my page.html")
