@@ -37,6 +37,11 @@ public:
     // The About box: the program's title and its notice.
     void showAbout();
 
+    // Save - No Prompt: the text into the proposed save name, on a worker thread.
+    void saveNoPrompt();
+    // Save As: the file dialog with the proposed save name, then the same save.
+    void saveAs();
+
     int sourceOpened = 0;  // 1 when the last conversion opened its source and ran its passes
     IMultiLineEdit view;
     ITitle title;
