@@ -201,6 +201,7 @@ class SettingsProfileTest : public QObject {
     void saveThenLoadRestoresEveryKey();
     void loadTakesIntegersAsStoredAndColoursFromTheirLowBits();
     void emptyStringsLeaveTheirVariables();
+    void afterTheColourResetTheSystemsColoursAreSaved();
     void aLongFaceNameIsCut();
     void theCommandLineConversionUsesTheProfilesOptions();
     void noProfileLeavesTheFrameWhereTheDesktopPutsIt();
@@ -393,6 +394,21 @@ void SettingsProfileTest::emptyStringsLeaveTheirVariables() {
     QCOMPARE(QByteArray(Extent), QByteArray("txt"));
     QCOMPARE(UseSaveDir, 1);  // read between the string and its use
     QCOMPARE(AddUrl, 1);      // no repair: an empty value is a present one
+}
+
+// The next start then sets the system's colours as colours of their own.
+void SettingsProfileTest::afterTheColourResetTheSystemsColoursAreSaved() {
+    build();
+    const IColor systemText = window->view.foregroundColor();
+    const IColor systemMenuHilite = window->menuBar.hiliteBackgroundColor();
+    window.reset();
+    writeProfile("DELACER.INI");
+    build();
+    QCOMPARE(window->view.foregroundColor(), IColor(0x40, 0x50, 0x60));
+    send(cmdDefaultColors);
+    send(cmdSaveSettings);
+    QCOMPARE(storedInteger("Fcolor"), long(systemText.asRGBLong()));
+    QCOMPARE(storedInteger("mhBcolor"), long(systemMenuHilite.asRGBLong()));
 }
 
 void SettingsProfileTest::aLongFaceNameIsCut() {
