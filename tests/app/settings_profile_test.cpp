@@ -203,6 +203,7 @@ class SettingsProfileTest : public QObject {
     void emptyStringsLeaveTheirVariables();
     void afterTheColourResetTheSystemsColoursAreSaved();
     void aLongFaceNameIsCut();
+    void extremeStoredValuesDoNotStopTheStart();
     void theCommandLineConversionUsesTheProfilesOptions();
     void noProfileLeavesTheFrameWhereTheDesktopPutsIt();
     void theRepairCompletesADefectiveProfile_data();
@@ -420,6 +421,26 @@ void SettingsProfileTest::aLongFaceNameIsCut() {
     }
     build();
     QCOMPARE(QByteArray(IFont(&window->view).name()), longName.left(31));
+}
+
+// A profile edited by hand: the frame is placed as well as the desktop allows.
+void SettingsProfileTest::extremeStoredValuesDoNotStopTheStart() {
+    writeProfile("DELACER.INI");
+    {
+        IProfile profile("DELACER.INI");
+        profile.setDefaultApplicationName("DELACER");
+        profile.addOrReplaceElementWithKey("Xpoint", 2147483647L);
+        profile.addOrReplaceElementWithKey("Ypoint", -2147483647L - 1);
+        profile.addOrReplaceElementWithKey("Xsize", -2147483647L - 1);
+        profile.addOrReplaceElementWithKey("Ysize", 2147483647L);
+        profile.addOrReplaceElementWithKey("FontSize", -1L);
+        profile.addOrReplaceElementWithKey("mFontSize", 0L);
+    }
+    build();
+    QVERIFY(window->isVisible());
+    QCOMPARE(Ypoint, -2147483647 - 1);
+    send(cmdSaveSettings);
+    QCOMPARE(keyNamesOf("DELACER.INI"), everyKeyName());
 }
 
 void SettingsProfileTest::theCommandLineConversionUsesTheProfilesOptions() {
