@@ -29,6 +29,10 @@ bool MainWindow::command(ICommandEvent& event) {
     case cmdIgnoreLineEnds:
         return toggleExclusiveOption(cmdIgnoreLineEnds, NoNL, cmdIgnoreBreaks, NoBR);
     case cmdUseLoadPath: return toggleOption(cmdUseLoadPath, UseLoadDir);
+    case cmdFont: chooseFont(); return true;
+    case cmdEnterSavePath: enterDefaultDirectory(0); return true;
+    case cmdEnterLoadPath: enterDefaultDirectory(1); return true;
+    case cmdEnterSaveExtent: enterDefaultExtent(); return true;
     default: return false;  // left to the platform
     }
 }

@@ -35,6 +35,12 @@ public:
     // Loads currentFile into the view unconverted, on a worker thread.
     void reloadRaw();
 
+    // The dialogs of the default directories (which 0: save, else load) and extension.
+    void enterDefaultDirectory(int which);
+    void enterDefaultExtent();
+    // The font dialog for the view's font.
+    void chooseFont();
+
     int sourceOpened = 0;  // 1 when the last conversion opened its source and ran its passes
     IMultiLineEdit view;
     ITitle title;

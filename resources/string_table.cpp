@@ -56,6 +56,7 @@ constexpr IStringResource strings[] = {
     {cmdUseLoadPath, " Enable use of the default drive and directory for HTML files."},
     {cmdEnterSaveExtent, " Default extent for stripped file."},
 
+    {strFontDialogTitle, " Open Font Dialog"},
     {strUnableToOpen, " Unable to open file"},
     {strWriteError, " File creation or File write error."},
     {strOverwriteQuestion, " File exists - overwrite ?"},
