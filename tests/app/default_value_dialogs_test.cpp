@@ -1,0 +1,341 @@
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStyle>
+#include <QTest>
+#include <functional>
+#include <memory>
+
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "app/program_entry.h"
+#include "resources/resource_ids.h"
+#include "tests/support/modal_answer.h"
+
+// Enter Default Save Path, Enter Default Load Path and Enter Default Save Extent: what the
+// dialogs show, how they end, and what is stored.
+
+namespace {
+
+enum class Ending { ok, enter, cancel, escape, close };
+
+// What one of the dialogs showed when it opened.
+struct ShownDialog {
+    bool seen = false;
+    QString title;
+    QString label;
+    QString field;
+    bool fieldHasFocus = false;
+};
+
+QPushButton* buttonOf(QWidget* dialog, const QString& text) {
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+        if (button->text() == text)
+            return button;
+    return nullptr;
+}
+
+// Records the next dialog, types `typed` into its field unless it is null, then ends it.
+std::shared_ptr<ShownDialog> answerNextDialog(const QString& typed, Ending ending) {
+    auto shown = std::make_shared<ShownDialog>();
+    answerNextModal([shown, typed, ending](QWidget* dialog) {
+        auto* field = dialog->findChild<QLineEdit*>();
+        auto* label = dialog->findChild<QLabel*>();
+        if (!field || !label || !qobject_cast<QDialog*>(dialog)) {
+            dialog->close();
+            return;
+        }
+        shown->seen = true;
+        shown->title = dialog->windowTitle();
+        shown->label = label->text();
+        shown->field = field->text();
+        shown->fieldHasFocus = dialog->focusWidget() == field;
+        if (!typed.isNull())
+            field->setText(typed);
+        switch (ending) {
+            case Ending::ok:
+                buttonOf(dialog, "OK")->click();
+                break;
+            case Ending::enter:
+                QTest::keyClick(field, Qt::Key_Return);
+                break;
+            case Ending::cancel:
+                buttonOf(dialog, "Cancel")->click();
+                break;
+            case Ending::escape:
+                QTest::keyClick(field, Qt::Key_Escape);
+                break;
+            case Ending::close:
+                dialog->close();
+                break;
+        }
+        // A dialog that did not end is closed, so that the test fails instead of hanging.
+        if (dialog->isVisible()) {
+            shown->seen = false;
+            dialog->close();
+        }
+    });
+    return shown;
+}
+
+QByteArray bytesOf(const IString& text) {
+    return QByteArray(text.c_str(), static_cast<qsizetype>(text.length()));
+}
+
+IString fromBytes(const QByteArray& bytes) {
+    return IString(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+// The string each command edits.
+IString& stringOf(unsigned long command) {
+    switch (command) {
+        case cmdEnterSavePath:
+            return Default;
+        case cmdEnterLoadPath:
+            return LoadDefault;
+        default:
+            return Extent;
+    }
+}
+
+const QString directoryTitle = "Default Directory Dialog";
+const QString extentTitle = "Default File Extent Dialog";
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Ending)
+
+class DefaultValueDialogsTest : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() { useProgramResources(); }
+    void init() {
+        Default = LoadDefault = IString();
+        Extent = "txt";
+        conversionBusy = 0;
+        window = std::make_unique<MainWindow>(mainWindowResource);
+    }
+    void cleanup() { window.reset(); }
+
+    void cleaningOfWhatTheDialogEndsWith_data();
+    void cleaningOfWhatTheDialogEndsWith();
+    void firstRunShowsAnEmptyDirectoryAndTheExtensionTxt();
+    void controlsStandWhereTheTemplatePutsThem_data();
+    void controlsStandWhereTheTemplatePutsThem();
+    void tabFollowsTheTemplatesOrder();
+
+  private:
+    static void checkPlaces(QWidget* dialog);
+    bool send(unsigned long id) {
+        ICommandEvent event(window.get(), id);
+        return window->command(event);
+    }
+
+    std::unique_ptr<MainWindow> window;
+};
+
+void DefaultValueDialogsTest::cleaningOfWhatTheDialogEndsWith_data() {
+    QTest::addColumn<unsigned long>("command");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("typed");  // null: the field is left as it opened
+    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<QByteArray>("stored");
+
+    const unsigned long save = cmdEnterSavePath;
+    const unsigned long load = cmdEnterLoadPath;
+    const unsigned long extent = cmdEnterSaveExtent;
+    QTest::newRow("no final separator") << save << QByteArray("/old/") << "/home/me/texts"
+                                        << Ending::ok << QByteArray("/home/me/texts/");
+    QTest::newRow("several final separators")
+        << save << QByteArray() << "/srv///" << Ending::ok << QByteArray("/srv/");
+    QTest::newRow("drive-like name")
+        << save << QByteArray() << "C:" << Ending::ok << QByteArray("C:/");
+    QTest::newRow("empty field") << save << QByteArray("/old/") << "" << Ending::ok
+                                 << QByteArray("/");
+    QTest::newRow("only white space")
+        << save << QByteArray("/old/") << " \t \v\f" << Ending::ok << QByteArray("/");
+    QTest::newRow("white space after the final separator")
+        << save << QByteArray() << "/srv/www/ \t " << Ending::ok << QByteArray("/srv/www/");
+    QTest::newRow("blank before the final separator stays")
+        << save << QByteArray() << "/srv/www /" << Ending::ok << QByteArray("/srv/www /");
+    QTest::newRow("leading and inner white space stay")
+        << save << QByteArray() << "  /my docs" << Ending::ok << QByteArray("  /my docs/");
+    QTest::newRow("backslash is an ordinary character")
+        << save << QByteArray() << "C:\\web\\" << Ending::ok << QByteArray("C:\\web\\/");
+    QTest::newRow("unedited value from the profile gets its separator")
+        << save << QByteArray("/from/profile") << QString() << Ending::ok
+        << QByteArray("/from/profile/");
+    QTest::newRow("unedited bytes that are not UTF-8 pass unchanged")
+        << save << QByteArray("/daten/\xe4nderung") << QString() << Ending::ok
+        << QByteArray("/daten/\xe4nderung/");
+    QTest::newRow("non-ASCII typed") << save << QByteArray() << QString::fromUtf8("/tmp/été")
+                                     << Ending::ok << QByteArray("/tmp/\xc3\xa9t\xc3\xa9/");
+    QTest::newRow("Enter acts as OK")
+        << save << QByteArray() << "/srv" << Ending::enter << QByteArray("/srv/");
+    QTest::newRow("Cancel") << save << QByteArray("/from/profile  ") << "/other/" << Ending::cancel
+                            << QByteArray("/from/profile  ");
+    QTest::newRow("Esc") << save << QByteArray("/from/profile  ") << "/other/" << Ending::escape
+                         << QByteArray("/from/profile  ");
+    QTest::newRow("Close") << save << QByteArray("/from/profile  ") << "/other/" << Ending::close
+                           << QByteArray("/from/profile  ");
+
+    QTest::newRow("load: no final separator")
+        << load << QByteArray("/old/") << "/srv/www" << Ending::ok << QByteArray("/srv/www/");
+    QTest::newRow("load: white space after separators")
+        << load << QByteArray() << "/a//\t" << Ending::enter << QByteArray("/a/");
+    QTest::newRow("load: Cancel") << load << QByteArray("/x") << "/y" << Ending::cancel
+                                  << QByteArray("/x");
+    QTest::newRow("load: Esc") << load << QByteArray("/x") << "/y" << Ending::escape
+                               << QByteArray("/x");
+    QTest::newRow("load: Close") << load << QByteArray("/x") << "/y" << Ending::close
+                                 << QByteArray("/x");
+
+    QTest::newRow("extension: trailing white space goes")
+        << extent << QByteArray("txt") << "asc \t" << Ending::ok << QByteArray("asc");
+    QTest::newRow("extension: leading blank stays")
+        << extent << QByteArray("txt") << " asc" << Ending::ok << QByteArray(" asc");
+    QTest::newRow("extension: leading dot stays")
+        << extent << QByteArray("txt") << ".asc" << Ending::ok << QByteArray(".asc");
+    QTest::newRow("extension: separators are ordinary")
+        << extent << QByteArray("txt") << "a/" << Ending::ok << QByteArray("a/");
+    QTest::newRow("extension: only white space")
+        << extent << QByteArray("txt") << "  " << Ending::ok << QByteArray("");
+    QTest::newRow("extension: Enter acts as OK")
+        << extent << QByteArray("txt") << "doc" << Ending::enter << QByteArray("doc");
+    QTest::newRow("extension: Cancel")
+        << extent << QByteArray("txt  ") << "doc" << Ending::cancel << QByteArray("txt  ");
+    QTest::newRow("extension: Esc")
+        << extent << QByteArray("txt  ") << "doc" << Ending::escape << QByteArray("txt  ");
+    QTest::newRow("extension: Close")
+        << extent << QByteArray("txt  ") << "doc" << Ending::close << QByteArray("txt  ");
+}
+
+void DefaultValueDialogsTest::cleaningOfWhatTheDialogEndsWith() {
+    QFETCH(unsigned long, command);
+    QFETCH(QByteArray, before);
+    QFETCH(QString, typed);
+    QFETCH(Ending, ending);
+    QFETCH(QByteArray, stored);
+
+    Default = "/save/";
+    LoadDefault = "/load/";
+    Extent = "txt";
+    stringOf(command) = fromBytes(before);
+
+    auto shown = answerNextDialog(typed, ending);
+    QVERIFY(send(command));
+    QVERIFY(shown->seen);
+    QCOMPARE(shown->field, QString::fromUtf8(before));
+    QVERIFY(shown->fieldHasFocus);
+    const bool isExtent = command == cmdEnterSaveExtent;
+    QCOMPARE(shown->title, isExtent ? extentTitle : directoryTitle);
+    QCOMPARE(shown->label, isExtent ? "Default Extent:" : "Default Directory:");
+
+    QCOMPARE(bytesOf(stringOf(command)), stored);
+    // The other strings stay as they were.
+    if (command != cmdEnterSavePath)
+        QCOMPARE(bytesOf(Default), QByteArray("/save/"));
+    if (command != cmdEnterLoadPath)
+        QCOMPARE(bytesOf(LoadDefault), QByteArray("/load/"));
+    if (!isExtent)
+        QCOMPARE(bytesOf(Extent), QByteArray("txt"));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void DefaultValueDialogsTest::firstRunShowsAnEmptyDirectoryAndTheExtensionTxt() {
+    auto directory = answerNextDialog(QString(), Ending::cancel);
+    send(cmdEnterSavePath);
+    QVERIFY(directory->seen);
+    QCOMPARE(directory->field, QString());
+
+    auto extension = answerNextDialog(QString(), Ending::cancel);
+    send(cmdEnterSaveExtent);
+    QVERIFY(extension->seen);
+    QCOMPARE(extension->field, QString("txt"));
+}
+
+void DefaultValueDialogsTest::controlsStandWhereTheTemplatePutsThem_data() {
+    QTest::addColumn<unsigned long>("command");
+    QTest::newRow("directory") << static_cast<unsigned long>(cmdEnterSavePath);
+    QTest::newRow("extension") << static_cast<unsigned long>(cmdEnterSaveExtent);
+}
+
+// The template in dialog units of the system font: x in quarters of its average character
+// width, y in eighths of its height, upward from the dialog's bottom edge. The texts fit.
+void DefaultValueDialogsTest::controlsStandWhereTheTemplatePutsThem() {
+    QFETCH(unsigned long, command);
+    bool checked = false;
+    answerNextModal([&checked](QWidget* dialog) {
+        checkPlaces(dialog);
+        checked = true;
+        dialog->close();
+    });
+    send(command);
+    QVERIFY(checked);
+}
+
+void DefaultValueDialogsTest::checkPlaces(QWidget* dialog) {
+    const QFontMetrics metrics(dialog->font());
+    const double unitX = metrics.averageCharWidth() / 4.0;
+    const double unitY = metrics.height() / 8.0;
+    const int height = dialog->height();
+    auto expected = [&](int x, int y, int width, int heightUnits) {
+        const int left = qRound(x * unitX);
+        const int top = height - qRound((y + heightUnits) * unitY);
+        return QRect(left, top, qRound((x + width) * unitX) - left,
+                     height - qRound(y * unitY) - top);
+    };
+    QPushButton* ok = buttonOf(dialog, "OK");
+    QPushButton* cancel = buttonOf(dialog, "Cancel");
+    auto* label = dialog->findChild<QLabel*>();
+    auto* field = dialog->findChild<QLineEdit*>();
+    QCOMPARE(dialog->width(), qRound(137 * unitX));
+    QCOMPARE(ok->geometry(), expected(6, 4, 40, 14));
+    QCOMPARE(cancel->geometry(), expected(49, 4, 40, 14));
+    QCOMPARE(label->geometry(), expected(8, 62, 109, 8));
+    QVERIFY(ok->isDefault());
+    QVERIFY(!cancel->isDefault());
+
+    // The field's frame lies around the template's rectangle, which holds one line.
+    const QRect textArea = expected(8, 44, 114, 8);
+    QVERIFY(field->geometry().contains(textArea));
+    QCOMPARE(field->geometry().center(), textArea.center());
+    QVERIFY(field->height() >= field->sizeHint().height());
+
+    // Nothing is clipped: every text fits its control, every control the dialog.
+    const int buttonMargin = dialog->style()->pixelMetric(QStyle::PM_ButtonMargin);
+    for (QPushButton* button : {ok, cancel}) {
+        QVERIFY(metrics.horizontalAdvance(button->text()) + 2 * buttonMargin <= button->width());
+        QVERIFY(metrics.height() < button->height());
+    }
+    QVERIFY(metrics.horizontalAdvance(label->text()) <= label->width());
+    QVERIFY(metrics.height() <= label->height());
+    for (QWidget* control : {static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel),
+                             static_cast<QWidget*>(label), static_cast<QWidget*>(field)})
+        QVERIFY(dialog->rect().contains(control->geometry()));
+}
+
+void DefaultValueDialogsTest::tabFollowsTheTemplatesOrder() {
+    QStringList stops;
+    answerNextModal([&stops](QWidget* dialog) {
+        for (int i = 0; i < 3; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focus = QApplication::focusWidget();
+            if (auto* button = qobject_cast<QPushButton*>(focus))
+                stops << button->text();
+            else if (qobject_cast<QLineEdit*>(focus))
+                stops << "field";
+            else
+                stops << "other";
+        }
+        dialog->close();
+    });
+    send(cmdEnterLoadPath);
+    QCOMPARE(stops, (QStringList{"OK", "Cancel", "field"}));
+}
+
+QTEST_MAIN(DefaultValueDialogsTest)
+#include "default_value_dialogs_test.moc"
