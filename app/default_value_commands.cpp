@@ -1,10 +1,10 @@
-#include <memory>
-
 #include "app/directory_dialog.h"
 #include "app/extent_dialog.h"
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "resources/resource_ids.h"
+
+#include <memory>
 
 // Enter Default Save Path, Enter Default Load Path and Enter Default Save Extent. Each
 // edits a copy of its program-wide string, so that the string changes once, after the

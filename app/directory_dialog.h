@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/base/istring.h"
 #include "platform/ui/icommand_handler.h"
 #include "platform/ui/ientry_field.h"
 #include "platform/ui/iframe_window.h"
+
+#include <memory>
 
 class MainWindow;
 

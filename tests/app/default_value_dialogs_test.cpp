@@ -1,3 +1,10 @@
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "app/program_entry.h"
+#include "resources/resource_ids.h"
+#include "tests/support/dialog_ending.h"
+#include "tests/support/modal_answer.h"
+
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
@@ -5,21 +12,14 @@
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
+
 #include <functional>
 #include <memory>
-
-#include "app/globals.h"
-#include "app/main_window.h"
-#include "app/program_entry.h"
-#include "resources/resource_ids.h"
-#include "tests/support/modal_answer.h"
 
 // Enter Default Save Path, Enter Default Load Path and Enter Default Save Extent: what the
 // dialogs show, how they end, and what is stored.
 
 namespace {
-
-enum class Ending { ok, enter, cancel, escape, close };
 
 // What one of the dialogs showed when it opened.
 struct ShownDialog {
@@ -30,15 +30,8 @@ struct ShownDialog {
     bool fieldHasFocus = false;
 };
 
-QPushButton* buttonOf(QWidget* dialog, const QString& text) {
-    for (QPushButton* button : dialog->findChildren<QPushButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
 // Records the next dialog, types `typed` into its field unless it is null, then ends it.
-std::shared_ptr<ShownDialog> answerNextDialog(const QString& typed, Ending ending) {
+std::shared_ptr<ShownDialog> answerNextDialog(const QString& typed, DialogEnding ending) {
     auto shown = std::make_shared<ShownDialog>();
     answerNextModal([shown, typed, ending](QWidget* dialog) {
         auto* field = dialog->findChild<QLineEdit*>();
@@ -54,23 +47,7 @@ std::shared_ptr<ShownDialog> answerNextDialog(const QString& typed, Ending endin
         shown->fieldHasFocus = dialog->focusWidget() == field;
         if (!typed.isNull())
             field->setText(typed);
-        switch (ending) {
-            case Ending::ok:
-                buttonOf(dialog, "OK")->click();
-                break;
-            case Ending::enter:
-                QTest::keyClick(field, Qt::Key_Return);
-                break;
-            case Ending::cancel:
-                buttonOf(dialog, "Cancel")->click();
-                break;
-            case Ending::escape:
-                QTest::keyClick(field, Qt::Key_Escape);
-                break;
-            case Ending::close:
-                dialog->close();
-                break;
-        }
+        endDialog(dialog, ending);
         // A dialog that did not end is closed, so that the test fails instead of hanging.
         if (dialog->isVisible()) {
             shown->seen = false;
@@ -91,12 +68,12 @@ IString fromBytes(const QByteArray& bytes) {
 // The string each command edits.
 IString& stringOf(unsigned long command) {
     switch (command) {
-        case cmdEnterSavePath:
-            return Default;
-        case cmdEnterLoadPath:
-            return LoadDefault;
-        default:
-            return Extent;
+    case cmdEnterSavePath:
+        return Default;
+    case cmdEnterLoadPath:
+        return LoadDefault;
+    default:
+        return Extent;
     }
 }
 
@@ -104,8 +81,6 @@ const QString directoryTitle = "Default Directory Dialog";
 const QString extentTitle = "Default File Extent Dialog";
 
 }  // namespace
-
-Q_DECLARE_METATYPE(Ending)
 
 class DefaultValueDialogsTest : public QObject {
     Q_OBJECT
@@ -141,83 +116,83 @@ void DefaultValueDialogsTest::cleaningOfWhatTheDialogEndsWith_data() {
     QTest::addColumn<unsigned long>("command");
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QString>("typed");  // null: the field is left as it opened
-    QTest::addColumn<Ending>("ending");
+    QTest::addColumn<DialogEnding>("ending");
     QTest::addColumn<QByteArray>("stored");
 
     const unsigned long save = cmdEnterSavePath;
     const unsigned long load = cmdEnterLoadPath;
     const unsigned long extent = cmdEnterSaveExtent;
     QTest::newRow("no final separator") << save << QByteArray("/old/") << "/home/me/texts"
-                                        << Ending::ok << QByteArray("/home/me/texts/");
+                                        << DialogEnding::ok << QByteArray("/home/me/texts/");
     QTest::newRow("several final separators")
-        << save << QByteArray() << "/srv///" << Ending::ok << QByteArray("/srv/");
+        << save << QByteArray() << "/srv///" << DialogEnding::ok << QByteArray("/srv/");
     QTest::newRow("drive-like name")
-        << save << QByteArray() << "C:" << Ending::ok << QByteArray("C:/");
-    QTest::newRow("empty field") << save << QByteArray("/old/") << "" << Ending::ok
+        << save << QByteArray() << "C:" << DialogEnding::ok << QByteArray("C:/");
+    QTest::newRow("empty field") << save << QByteArray("/old/") << "" << DialogEnding::ok
                                  << QByteArray("/");
     QTest::newRow("only white space")
-        << save << QByteArray("/old/") << " \t \v\f" << Ending::ok << QByteArray("/");
+        << save << QByteArray("/old/") << " \t \v\f" << DialogEnding::ok << QByteArray("/");
     QTest::newRow("white space after the final separator")
-        << save << QByteArray() << "/srv/www/ \t " << Ending::ok << QByteArray("/srv/www/");
+        << save << QByteArray() << "/srv/www/ \t " << DialogEnding::ok << QByteArray("/srv/www/");
     QTest::newRow("blank before the final separator stays")
-        << save << QByteArray() << "/srv/www /" << Ending::ok << QByteArray("/srv/www /");
+        << save << QByteArray() << "/srv/www /" << DialogEnding::ok << QByteArray("/srv/www /");
     QTest::newRow("leading and inner white space stay")
-        << save << QByteArray() << "  /my docs" << Ending::ok << QByteArray("  /my docs/");
+        << save << QByteArray() << "  /my docs" << DialogEnding::ok << QByteArray("  /my docs/");
     QTest::newRow("backslash is an ordinary character")
-        << save << QByteArray() << "C:\\web\\" << Ending::ok << QByteArray("C:\\web\\/");
+        << save << QByteArray() << "C:\\web\\" << DialogEnding::ok << QByteArray("C:\\web\\/");
     QTest::newRow("unedited value from the profile gets its separator")
-        << save << QByteArray("/from/profile") << QString() << Ending::ok
+        << save << QByteArray("/from/profile") << QString() << DialogEnding::ok
         << QByteArray("/from/profile/");
     QTest::newRow("unedited bytes that are not UTF-8 pass unchanged")
-        << save << QByteArray("/daten/\xe4nderung") << QString() << Ending::ok
+        << save << QByteArray("/daten/\xe4nderung") << QString() << DialogEnding::ok
         << QByteArray("/daten/\xe4nderung/");
     QTest::newRow("non-ASCII typed") << save << QByteArray() << QString::fromUtf8("/tmp/été")
-                                     << Ending::ok << QByteArray("/tmp/\xc3\xa9t\xc3\xa9/");
+                                     << DialogEnding::ok << QByteArray("/tmp/\xc3\xa9t\xc3\xa9/");
     QTest::newRow("Enter acts as OK")
-        << save << QByteArray() << "/srv" << Ending::enter << QByteArray("/srv/");
-    QTest::newRow("Cancel") << save << QByteArray("/from/profile  ") << "/other/" << Ending::cancel
-                            << QByteArray("/from/profile  ");
-    QTest::newRow("Esc") << save << QByteArray("/from/profile  ") << "/other/" << Ending::escape
-                         << QByteArray("/from/profile  ");
-    QTest::newRow("Close") << save << QByteArray("/from/profile  ") << "/other/" << Ending::close
-                           << QByteArray("/from/profile  ");
+        << save << QByteArray() << "/srv" << DialogEnding::enter << QByteArray("/srv/");
+    QTest::newRow("Cancel") << save << QByteArray("/from/profile  ") << "/other/"
+                            << DialogEnding::cancel << QByteArray("/from/profile  ");
+    QTest::newRow("Esc") << save << QByteArray("/from/profile  ") << "/other/"
+                         << DialogEnding::escape << QByteArray("/from/profile  ");
+    QTest::newRow("Close") << save << QByteArray("/from/profile  ") << "/other/"
+                           << DialogEnding::close << QByteArray("/from/profile  ");
 
     QTest::newRow("load: no final separator")
-        << load << QByteArray("/old/") << "/srv/www" << Ending::ok << QByteArray("/srv/www/");
+        << load << QByteArray("/old/") << "/srv/www" << DialogEnding::ok << QByteArray("/srv/www/");
     QTest::newRow("load: white space after separators")
-        << load << QByteArray() << "/a//\t" << Ending::enter << QByteArray("/a/");
-    QTest::newRow("load: Cancel") << load << QByteArray("/x") << "/y" << Ending::cancel
+        << load << QByteArray() << "/a//\t" << DialogEnding::enter << QByteArray("/a/");
+    QTest::newRow("load: Cancel") << load << QByteArray("/x") << "/y" << DialogEnding::cancel
                                   << QByteArray("/x");
-    QTest::newRow("load: Esc") << load << QByteArray("/x") << "/y" << Ending::escape
+    QTest::newRow("load: Esc") << load << QByteArray("/x") << "/y" << DialogEnding::escape
                                << QByteArray("/x");
-    QTest::newRow("load: Close") << load << QByteArray("/x") << "/y" << Ending::close
+    QTest::newRow("load: Close") << load << QByteArray("/x") << "/y" << DialogEnding::close
                                  << QByteArray("/x");
 
     QTest::newRow("extension: trailing white space goes")
-        << extent << QByteArray("txt") << "asc \t" << Ending::ok << QByteArray("asc");
+        << extent << QByteArray("txt") << "asc \t" << DialogEnding::ok << QByteArray("asc");
     QTest::newRow("extension: leading blank stays")
-        << extent << QByteArray("txt") << " asc" << Ending::ok << QByteArray(" asc");
+        << extent << QByteArray("txt") << " asc" << DialogEnding::ok << QByteArray(" asc");
     QTest::newRow("extension: leading dot stays")
-        << extent << QByteArray("txt") << ".asc" << Ending::ok << QByteArray(".asc");
+        << extent << QByteArray("txt") << ".asc" << DialogEnding::ok << QByteArray(".asc");
     QTest::newRow("extension: separators are ordinary")
-        << extent << QByteArray("txt") << "a/" << Ending::ok << QByteArray("a/");
+        << extent << QByteArray("txt") << "a/" << DialogEnding::ok << QByteArray("a/");
     QTest::newRow("extension: only white space")
-        << extent << QByteArray("txt") << "  " << Ending::ok << QByteArray("");
+        << extent << QByteArray("txt") << "  " << DialogEnding::ok << QByteArray("");
     QTest::newRow("extension: Enter acts as OK")
-        << extent << QByteArray("txt") << "doc" << Ending::enter << QByteArray("doc");
+        << extent << QByteArray("txt") << "doc" << DialogEnding::enter << QByteArray("doc");
     QTest::newRow("extension: Cancel")
-        << extent << QByteArray("txt  ") << "doc" << Ending::cancel << QByteArray("txt  ");
+        << extent << QByteArray("txt  ") << "doc" << DialogEnding::cancel << QByteArray("txt  ");
     QTest::newRow("extension: Esc")
-        << extent << QByteArray("txt  ") << "doc" << Ending::escape << QByteArray("txt  ");
+        << extent << QByteArray("txt  ") << "doc" << DialogEnding::escape << QByteArray("txt  ");
     QTest::newRow("extension: Close")
-        << extent << QByteArray("txt  ") << "doc" << Ending::close << QByteArray("txt  ");
+        << extent << QByteArray("txt  ") << "doc" << DialogEnding::close << QByteArray("txt  ");
 }
 
 void DefaultValueDialogsTest::cleaningOfWhatTheDialogEndsWith() {
     QFETCH(unsigned long, command);
     QFETCH(QByteArray, before);
     QFETCH(QString, typed);
-    QFETCH(Ending, ending);
+    QFETCH(DialogEnding, ending);
     QFETCH(QByteArray, stored);
 
     Default = "/save/";
@@ -246,12 +221,12 @@ void DefaultValueDialogsTest::cleaningOfWhatTheDialogEndsWith() {
 }
 
 void DefaultValueDialogsTest::firstRunShowsAnEmptyDirectoryAndTheExtensionTxt() {
-    auto directory = answerNextDialog(QString(), Ending::cancel);
+    auto directory = answerNextDialog(QString(), DialogEnding::cancel);
     send(cmdEnterSavePath);
     QVERIFY(directory->seen);
     QCOMPARE(directory->field, QString());
 
-    auto extension = answerNextDialog(QString(), Ending::cancel);
+    auto extension = answerNextDialog(QString(), DialogEnding::cancel);
     send(cmdEnterSaveExtent);
     QVERIFY(extension->seen);
     QCOMPARE(extension->field, QString("txt"));

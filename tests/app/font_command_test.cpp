@@ -1,14 +1,15 @@
-#include <QFont>
-#include <QFontDatabase>
-#include <QFontDialog>
-#include <QTest>
-#include <memory>
-
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "platform/ui/ifont.h"
 #include "resources/resource_ids.h"
 #include "tests/support/modal_answer.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontDialog>
+#include <QTest>
+
+#include <memory>
 
 // Font: the font dialog starts from the view's font, and OK alone gives the view the font
 // chosen.

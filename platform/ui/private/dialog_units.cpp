@@ -1,6 +1,7 @@
 #include "platform/ui/private/dialog_units.h"
 
 #include <QFontMetrics>
+
 #include <cmath>
 
 DialogUnits::DialogUnits(const QFontMetrics& metrics)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QRect>
-
 #include "platform/ui/resource_tables.h"
+
+#include <QRect>
 
 class QFontMetrics;
 

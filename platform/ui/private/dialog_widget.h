@@ -1,10 +1,11 @@
 #pragma once
 
+#include "platform/ui/resource_tables.h"
+
 #include <QDialog>
+
 #include <utility>
 #include <vector>
-
-#include "platform/ui/resource_tables.h"
 
 class DialogUnits;
 class QCloseEvent;

@@ -1,16 +1,5 @@
 // Frames built from dialog templates: their size in the system font's dialog units, the
 // commands of their keys and buttons, modal runs and the entry field's text.
-#include <QApplication>
-#include <QFont>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QTest>
-#include <iterator>
-#include <memory>
-#include <vector>
-
 #include "platform/base/iexception.h"
 #include "platform/ui/iapplication.h"
 #include "platform/ui/icommand_handler.h"
@@ -18,7 +7,20 @@
 #include "platform/ui/iframe_window.h"
 #include "platform/ui/iresource_library.h"
 #include "platform/ui/private/window_widget.h"
+#include "tests/support/dialog_ending.h"
 #include "tests/support/modal_answer.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <iterator>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -77,18 +79,7 @@ class EndingHandler : public ICommandHandler {
     IFrameWindow& frame_;
 };
 
-QPushButton* buttonOf(QWidget* dialog, const QString& text) {
-    for (QPushButton* button : dialog->findChildren<QPushButton*>())
-        if (button->text() == text)
-            return button;
-    return nullptr;
-}
-
-enum class Ending { ok, enter, cancel, escape, close };
-
 }  // namespace
-
-Q_DECLARE_METATYPE(Ending)
 
 class DialogFrameTest : public QObject {
     Q_OBJECT
@@ -136,17 +127,20 @@ class DialogFrameTest : public QObject {
     }
 
     void keysAndButtonsEndTheModalRun_data() {
-        QTest::addColumn<Ending>("ending");
+        QTest::addColumn<DialogEnding>("ending");
         QTest::addColumn<std::vector<unsigned long>>("commands");
         QTest::addColumn<int>("result");
-        QTest::newRow("OK button") << Ending::ok << std::vector<unsigned long>{1} << 1;
-        QTest::newRow("Enter in the field") << Ending::enter << std::vector<unsigned long>{1} << 1;
-        QTest::newRow("Cancel button") << Ending::cancel << std::vector<unsigned long>{2} << 2;
-        QTest::newRow("Esc") << Ending::escape << std::vector<unsigned long>{2} << 2;
-        QTest::newRow("Close: no command") << Ending::close << std::vector<unsigned long>{} << 2;
+        QTest::newRow("OK button") << DialogEnding::ok << std::vector<unsigned long>{1} << 1;
+        QTest::newRow("Enter in the field")
+            << DialogEnding::enter << std::vector<unsigned long>{1} << 1;
+        QTest::newRow("Cancel button")
+            << DialogEnding::cancel << std::vector<unsigned long>{2} << 2;
+        QTest::newRow("Esc") << DialogEnding::escape << std::vector<unsigned long>{2} << 2;
+        QTest::newRow("Close: no command")
+            << DialogEnding::close << std::vector<unsigned long>{} << 2;
     }
     void keysAndButtonsEndTheModalRun() {
-        QFETCH(Ending, ending);
+        QFETCH(DialogEnding, ending);
         QFETCH(std::vector<unsigned long>, commands);
         QFETCH(int, result);
 
@@ -157,23 +151,7 @@ class DialogFrameTest : public QObject {
             wasModal = dialog->isModal() || dialog->windowModality() != Qt::NonModal;
             auto* field = dialog->findChild<QLineEdit*>();
             field->setFocus();
-            switch (ending) {
-                case Ending::ok:
-                    buttonOf(dialog, "OK")->click();
-                    break;
-                case Ending::enter:
-                    QTest::keyClick(field, Qt::Key_Enter);
-                    break;
-                case Ending::cancel:
-                    buttonOf(dialog, "Cancel")->click();
-                    break;
-                case Ending::escape:
-                    QTest::keyClick(field, Qt::Key_Escape);
-                    break;
-                case Ending::close:
-                    dialog->close();
-                    break;
-            }
+            endDialog(dialog, ending);
             if (dialog->isVisible())
                 dialog->hide();
         });
