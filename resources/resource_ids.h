@@ -74,9 +74,13 @@ constexpr unsigned long strProgramTitle = 1040;
 constexpr unsigned long strFontDialogTitle = 2001;
 // The title's view text when a source cannot be opened.
 constexpr unsigned long strUnableToOpen = 2002;
+// The About box's text.
+constexpr unsigned long strAboutText = 2004;
 // The save worker's one error box.
 constexpr unsigned long strWriteError = 2007;
 // The save worker's question before it replaces a file.
 constexpr unsigned long strOverwriteQuestion = 2008;
+// The conversion note of Ctrl+P, followed in the view by the program's title.
+constexpr unsigned long strConversionNote = 2009;
 // The title of the box for an access error inside a conversion.
 constexpr unsigned long strConversionException = 2010;
