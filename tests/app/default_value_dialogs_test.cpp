@@ -2,6 +2,7 @@
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "resources/resource_ids.h"
+#include "tests/app/dialog_fit.h"
 #include "tests/support/dialog_ending.h"
 #include "tests/support/modal_answer.h"
 
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTest>
 
 #include <functional>
@@ -68,12 +68,12 @@ IString fromBytes(const QByteArray& bytes) {
 // The string each command edits.
 IString& stringOf(unsigned long command) {
     switch (command) {
-    case cmdEnterSavePath:
-        return Default;
-    case cmdEnterLoadPath:
-        return LoadDefault;
-    default:
-        return Extent;
+        case cmdEnterSavePath:
+            return Default;
+        case cmdEnterLoadPath:
+            return LoadDefault;
+        default:
+            return Extent;
     }
 }
 
@@ -278,19 +278,7 @@ void DefaultValueDialogsTest::checkPlaces(QWidget* dialog) {
     const QRect textArea = expected(8, 44, 114, 8);
     QVERIFY(field->geometry().contains(textArea));
     QCOMPARE(field->geometry().center(), textArea.center());
-    QVERIFY(field->height() >= field->sizeHint().height());
-
-    // Nothing is clipped: every text fits its control, every control the dialog.
-    const int buttonMargin = dialog->style()->pixelMetric(QStyle::PM_ButtonMargin);
-    for (QPushButton* button : {ok, cancel}) {
-        QVERIFY(metrics.horizontalAdvance(button->text()) + 2 * buttonMargin <= button->width());
-        QVERIFY(metrics.height() < button->height());
-    }
-    QVERIFY(metrics.horizontalAdvance(label->text()) <= label->width());
-    QVERIFY(metrics.height() <= label->height());
-    for (QWidget* control : {static_cast<QWidget*>(ok), static_cast<QWidget*>(cancel),
-                             static_cast<QWidget*>(label), static_cast<QWidget*>(field)})
-        QVERIFY(dialog->rect().contains(control->geometry()));
+    verifyNothingIsClipped(dialog);
 }
 
 void DefaultValueDialogsTest::tabFollowsTheTemplatesOrder() {
