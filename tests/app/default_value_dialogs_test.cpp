@@ -1,6 +1,10 @@
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
+#include "platform/base/iexception.h"
+#include "platform/ui/iapplication.h"
+#include "platform/ui/iresource_library.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "tests/app/dialog_fit.h"
 #include "tests/support/dialog_ending.h"
@@ -101,6 +105,7 @@ class DefaultValueDialogsTest : public QObject {
     void controlsStandWhereTheTemplatePutsThem_data();
     void controlsStandWhereTheTemplatePutsThem();
     void tabFollowsTheTemplatesOrder();
+    void aDialogThatCannotBeBuiltChangesNothing();
 
   private:
     static void checkPlaces(QWidget* dialog);
@@ -298,6 +303,27 @@ void DefaultValueDialogsTest::tabFollowsTheTemplatesOrder() {
     });
     send(cmdEnterLoadPath);
     QCOMPARE(stops, (QStringList{"OK", "Cancel", "field"}));
+}
+
+// The failure leaves the command for the window exception reporter; the strings keep
+// their values.
+void DefaultValueDialogsTest::aDialogThatCannotBeBuiltChangesNothing() {
+    window.reset();
+    IResourceTables withoutDialogs = programResources();
+    withoutDialogs.dialogs = nullptr;
+    withoutDialogs.dialogCount = 0;
+    IApplication::currentApplication().setUserResourceLibrary(IResourceLibrary(withoutDialogs));
+    window = std::make_unique<MainWindow>(mainWindowResource);
+    Default = "/save";
+    Extent = "txt ";
+
+    QVERIFY_THROWS_EXCEPTION(IAccessError, send(cmdEnterSavePath));
+    QVERIFY_THROWS_EXCEPTION(IAccessError, send(cmdEnterSaveExtent));
+    QCOMPARE(bytesOf(Default), QByteArray("/save"));
+    QCOMPARE(bytesOf(Extent), QByteArray("txt "));
+
+    window.reset();
+    useProgramResources();
 }
 
 QTEST_MAIN(DefaultValueDialogsTest)
