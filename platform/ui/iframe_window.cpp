@@ -41,6 +41,17 @@ private:
     FrameData* frame_;
 };
 
+DialogWidget* dialogWidgetOf(const IWindow& frame) {
+    return dynamic_cast<DialogWidget*>(frame.data()->widget.data());
+}
+
+DialogWidget& dialogOf(const IFrameWindow& frame) {
+    DialogWidget* dialog = dialogWidgetOf(frame);
+    if (!dialog)
+        throw IInvalidRequest("The frame was not built from a dialog template");
+    return *dialog;
+}
+
 Qt::WindowFlags flagsFor(const IFrameWindow::Style& style) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
     if (style.has(IFrameWindow::titleBar))
@@ -105,12 +116,12 @@ IFrameWindow::IFrameWindow(const IResourceId& id, IWindow* owner, FrameSource)
     const IResourceLibrary& library = id.resourceLibrary();
     const IDialogResource* dialog = library.dialog(id.id());
     if (!dialog)
-        throw IAccessError(
-            ("Dialog resource " + std::to_string(id.id()) + " not found").c_str());
+        throw IAccessError(("Dialog resource " + std::to_string(id.id()) + " not found").c_str());
     callOnGuiThread([&] {
         auto* frame = static_cast<FrameData*>(data());
         QWidget* ownerWidget = widgetOf(owner);
-        frame->widget = new DialogWidget(frame, *dialog, ownerWidget ? ownerWidget->window() : nullptr);
+        frame->widget =
+            new DialogWidget(frame, *dialog, ownerWidget ? ownerWidget->window() : nullptr);
         frame->titleText = dialog->title;
         frame->accelerators = library.acceleratorTable(id.id());
         if (frame->accelerators)
@@ -119,21 +130,6 @@ IFrameWindow::IFrameWindow(const IResourceId& id, IWindow* owner, FrameSource)
 }
 
 IFrameWindow::~IFrameWindow() = default;
-
-namespace {
-
-DialogWidget* dialogWidgetOf(const IWindow& frame) {
-    return dynamic_cast<DialogWidget*>(frame.data()->widget.data());
-}
-
-DialogWidget& dialogOf(const IFrameWindow& frame) {
-    DialogWidget* dialog = dialogWidgetOf(frame);
-    if (!dialog)
-        throw IInvalidRequest("The frame was not built from a dialog template");
-    return *dialog;
-}
-
-}  // namespace
 
 IFrameWindow& IFrameWindow::showModally() {
     callOnGuiThread([&] { dialogOf(*this).runModally(); });
