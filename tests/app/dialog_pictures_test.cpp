@@ -1,7 +1,7 @@
 // The default directory and extension dialogs on a real X server with a window manager
-// (run through tests/support/x_session.sh): each dialog lies on the screen with nothing
-// clipped in the system font there, and a picture of it, with its title bar, is saved in
-// the directory named by DELACER_PICTURES.
+// (run through tests/support/x_session.sh): each dialog lies on the screen near its
+// lower-left corner with nothing clipped in the system font there, and a picture of it,
+// with its title bar, is saved in the directory named by DELACER_PICTURES.
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "resources/resource_ids.h"
@@ -79,7 +79,12 @@ class DialogPicturesTest : public QObject {
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         // Decorated by the window manager: a frame larger than the window.
         QTRY_VERIFY(dialog->frameGeometry().height() > dialog->height());
-        QVERIFY(dialog->screen()->geometry().contains(dialog->frameGeometry()));
+        const QRect screen = dialog->screen()->geometry();
+        const QRect frame = dialog->frameGeometry();
+        QVERIFY(screen.contains(frame));
+        // The template puts it near the desktop's lower-left corner (y grows upward there).
+        QVERIFY(frame.left() < screen.width() / 8);
+        QVERIFY(screen.bottom() - frame.bottom() < screen.height() / 8);
         verifyNothingIsClipped(dialog);
 
         QImage image;
