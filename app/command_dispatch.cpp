@@ -1,6 +1,7 @@
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/set_menus_enabled.h"
+#include "app/settings_profile.h"
 #include "resources/resource_ids.h"
 
 // Every command of the menus and the accelerator table arrives here, on the GUI thread.
@@ -43,6 +44,7 @@ bool MainWindow::command(ICommandEvent& event) {
     case cmdAbout: showAbout(); return true;
     case cmdExitToWordProcessor: exitToWordProcessor();
     case cmdConversionNote: appendConversionNote(); return true;
+    case cmdSaveSettings: saveSettings(*this); return true;
     case cmdFont: chooseFont(); return true;
     case cmdEnterSavePath: enterDefaultDirectory(0); return true;
     case cmdEnterLoadPath: enterDefaultDirectory(1); return true;

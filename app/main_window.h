@@ -60,6 +60,7 @@ private:
     // Constructor steps.
     void installExceptionReporter();
     void disableFileCommands();
+    void loadSettingsProfile();
     void turnOnWordWrap();
     void setCheckMarksFromFlags();
     void convertCommandLineFile();
