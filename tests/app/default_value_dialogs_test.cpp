@@ -12,9 +12,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -90,7 +92,13 @@ class DefaultValueDialogsTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { useProgramResources(); }
+    // No profile: the tests' own values stand at start.
+    void initTestCase() {
+        useProgramResources();
+        qunsetenv("DELACER");
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir::setCurrent(folder.path()));
+    }
     void init() {
         Default = LoadDefault = IString();
         Extent = "txt";
@@ -114,6 +122,7 @@ class DefaultValueDialogsTest : public QObject {
         return window->command(event);
     }
 
+    QTemporaryDir folder;
     std::unique_ptr<MainWindow> window;
 };
 

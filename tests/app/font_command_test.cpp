@@ -4,9 +4,12 @@
 #include "resources/resource_ids.h"
 #include "tests/support/modal_answer.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFont>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -67,7 +70,13 @@ class FontCommandTest : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() { useProgramResources(); }
+    // No profile: the view starts with its own font, and the command writes none.
+    void initTestCase() {
+        useProgramResources();
+        qunsetenv("DELACER");
+        QVERIFY(folder.isValid());
+        QVERIFY(QDir::setCurrent(folder.path()));
+    }
     void init() { window = std::make_unique<MainWindow>(mainWindowResource); }
     void cleanup() { window.reset(); }
 
@@ -87,6 +96,7 @@ class FontCommandTest : public QObject {
         const IFont after(&window->view);
         QCOMPARE(familyOf(after), chosen);
         QCOMPARE(after.pointSize(), 17ul);
+        QVERIFY(!QFile::exists("DELACER.INI"));
     }
 
     void cancelLeavesTheViewsFont() {
@@ -125,6 +135,7 @@ class FontCommandTest : public QObject {
         return window->command(event);
     }
 
+    QTemporaryDir folder;
     std::unique_ptr<MainWindow> window;
 };
 
