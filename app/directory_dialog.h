@@ -9,21 +9,21 @@
 
 class MainWindow;
 
-// The dialog of the default save and load directories (dialog template 4115): the value in an entry
-// field with the focus, OK and Cancel. It edits the caller's string: OK (also Enter) stores the
-// field's text there and ends the dialog with 1; Cancel, Esc and Close end it with 2 and
-// leave the string alone. Built hidden; the caller shows it modally, reads its result and
-// deletes it. GUI thread only.
+// The dialog of the default save and load directories (dialog template 4115):
+// the value in an entry field with the focus, OK and Cancel. It edits the caller's string:
+// OK (also Enter) stores the field's text there and ends the dialog with 1; Cancel, Esc
+// and Close end it with 2 and leave the string alone. Built hidden; the caller shows it
+// modally, reads its result and deletes it. GUI thread only.
 class DirectoryDialog : public IFrameWindow, public ICommandHandler {
-  public:
+public:
     // `target` is not owned and must outlive the dialog.
     DirectoryDialog(IString* target, MainWindow* owner);
     ~DirectoryDialog() override;
 
-  protected:
+protected:
     bool command(ICommandEvent& event) override;
 
-  private:
+private:
     std::unique_ptr<IEntryField> entryField;
     IString* target;
 };

@@ -115,7 +115,7 @@ class DefaultValueDialogsTest : public QObject {
     void tabFollowsTheTemplatesOrder();
     void aDialogThatCannotBeBuiltChangesNothing();
 
-  private:
+private:
     static void checkPlaces(QWidget* dialog);
     bool send(unsigned long id) {
         ICommandEvent event(window.get(), id);

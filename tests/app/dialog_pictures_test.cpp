@@ -74,7 +74,7 @@ class DialogPicturesTest : public QObject {
         QVERIFY(checked);
     }
 
-  private:
+private:
     static void check(QWidget* dialog, const QString& path) {
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         // Decorated by the window manager: a frame larger than the window.

@@ -129,7 +129,7 @@ class FontCommandTest : public QObject {
         QCOMPARE(after.pointSize(), 15ul);
     }
 
-  private:
+private:
     bool send(unsigned long id) {
         ICommandEvent event(window.get(), id);
         return window->command(event);

@@ -64,18 +64,18 @@ void install() {
 // Records every command and ends the dialog with the command's id, as the program's
 // dialogs do with OK and Cancel.
 class EndingHandler : public ICommandHandler {
-  public:
+public:
     explicit EndingHandler(IFrameWindow& frame) : frame_(frame) { handleEventsFor(&frame); }
     std::vector<unsigned long> commands;
 
-  protected:
+protected:
     bool command(ICommandEvent& event) override {
         commands.push_back(event.commandId());
         frame_.dismiss(event.commandId());
         return true;
     }
 
-  private:
+private:
     IFrameWindow& frame_;
 };
 
