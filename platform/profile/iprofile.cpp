@@ -10,7 +10,7 @@
 #include <new>
 
 #include "platform/base/iexception.h"
-#include "platform/profile/replace_file.h"
+#include "platform/replace_file/replace_file.h"
 
 namespace {
 
@@ -52,6 +52,27 @@ bool readWholeFile(const std::string& path, std::string& bytes) {
     return true;
 }
 
+bool diskIsFull(int error) {
+    return error == ENOSPC || error == EDQUOT || error == EFBIG;
+}
+
+// Every write puts the whole new file in place of the old one, as the user's other files
+// are replaced: a failure leaves the previous profile as it was. A full disk is worth a
+// retry; a file or directory that may not be written is not.
+void storeProfile(const std::string& path, const std::string& bytes) {
+    if (replaceFile(path, bytes))
+        return;
+    const int error = errno;
+    const bool readOnly = access(path.c_str(), F_OK) == 0 && access(path.c_str(), W_OK) != 0;
+    const std::string text = "Cannot write the profile " + path + ": " +
+                             (readOnly ? "the file is read-only" : std::strerror(error)) + ".";
+    if (error == EACCES || error == EPERM || error == EROFS || error == EISDIR || error == ENOENT ||
+        error == ENOTDIR || error == ELOOP || error == EINVAL)
+        throw IAccessError(text.c_str());
+    throw IDeviceError(text.c_str(), static_cast<unsigned long>(error),
+                       diskIsFull(error) ? IException::recoverable : IException::unrecoverable);
+}
+
 std::string integerBytes(long value) {
     const std::uint32_t bits = static_cast<std::uint32_t>(value);
     std::string bytes(kIntegerBytes, '\0');
@@ -73,7 +94,7 @@ IProfile::IProfile(const char* profileName) : path_(profileName ? profileName : 
     std::string bytes;
     try {
         if (!readWholeFile(path_, bytes)) {
-            replaceFile(path_, serialiseProfile(contents_));
+            storeProfile(path_, serialiseProfile(contents_));
             return;
         }
     } catch (const std::bad_alloc&) {
@@ -147,7 +168,7 @@ void IProfile::write(const char* keyName, std::string value, const char* applica
     const std::string applicationWanted = application(applicationName);
     ProfileContents changed = damage_.isEmpty() ? contents_ : ProfileContents();
     changed.setValue(applicationWanted, keyName ? keyName : "", std::move(value));
-    replaceFile(path_, serialiseProfile(changed));
+    storeProfile(path_, serialiseProfile(changed));
     contents_ = std::move(changed);
     damage_ = IString();
 }

@@ -8,9 +8,11 @@
 // present value.
 //
 // Opening reads the whole file and creates it (empty) when it is missing. Every write goes
-// to the disk at once: the whole file is replaced atomically (replace_file.h), so a failed
-// write leaves the file as it was before that write. A file that may not be written can be
-// read, and every write to it throws.
+// to the disk at once: the whole file is replaced as the user's other files are
+// (platform/replace_file/replace_file.h: a new file renamed over the old one, links followed,
+// permission bits kept, in place where a rename cannot be made), so a failed write leaves
+// the file as it was before that write. A file that may not be written can be read, and
+// every write to it throws.
 //
 // Errors: IAccessError when the file cannot be opened or created, is damaged (on every read
 // then; the first write starts a new file in its place), lacks the key asked for, or may

@@ -169,16 +169,26 @@ TEST_F(ProfileFileTest, AReadOnlyFileIsReadAndNeverWritten) {
     EXPECT_EQ(filesInDirectory(), std::vector<std::string>{"DELACER.INI"});
 }
 
-TEST_F(ProfileFileTest, ADirectoryThatTakesNoNewFileLeavesTheProfileAlone) {
+// A writable profile in a directory that takes no temporary file is overwritten in place,
+// as the user's other files are; a new one cannot be made there at all.
+TEST_F(ProfileFileTest, ADirectoryThatTakesNoNewFileGetsTheProfileWrittenInPlace) {
     if (!readOnlyHolds())
         GTEST_SKIP() << "this process may write read-only directories";
     writeFile("DELACER.INI", fixture);
     chmod(directory_.c_str(), 0555);
-    IProfile profile(pathOf("DELACER.INI").c_str());
-    profile.setDefaultApplicationName("DELACER");
-    EXPECT_THROW(profile.addOrReplaceElementWithKey("QUOTES", 0L), IAccessError);
+    {
+        IProfile profile(pathOf("DELACER.INI").c_str());
+        profile.setDefaultApplicationName("DELACER");
+        profile.addOrReplaceElementWithKey("QUOTES", 0L);
+        EXPECT_EQ(profile.integerWithKey("QUOTES"), 0);
+    }
+    EXPECT_THROW(IProfile(pathOf("OTHER.INI").c_str()), IAccessError);
     chmod(directory_.c_str(), 0700);
-    EXPECT_EQ(bytesOf("DELACER.INI"), fixture);
+    EXPECT_EQ(IProfile(pathOf("DELACER.INI").c_str())
+                  .setDefaultApplicationName("DELACER")
+                  .integerWithKey("QUOTES"),
+              0);
+    EXPECT_EQ(filesInDirectory(), std::vector<std::string>{"DELACER.INI"});
 }
 
 TEST_F(ProfileFileTest, ASymbolicLinkIsFollowedAndThePermissionBitsKept) {

@@ -211,7 +211,7 @@ private slots:
     void failedExportKeepsTheOldFile_data() {
         QTest::addColumn<bool>("readOnlyDirectory");
         QTest::addColumn<bool>("readOnlyFile");
-        QTest::newRow("read-only directory") << true << false;
+        QTest::newRow("read-only file in a read-only directory") << true << true;
         QTest::newRow("read-only file") << false << true;
     }
     void failedExportKeepsTheOldFile() {
