@@ -45,6 +45,10 @@ bool MainWindow::command(ICommandEvent& event) {
     case cmdExitToWordProcessor: exitToWordProcessor();
     case cmdConversionNote: appendConversionNote(); return true;
     case cmdSaveSettings: saveSettings(*this); return true;
+    case cmdFont: chooseFont(); return true;
+    case cmdEnterSavePath: enterDefaultDirectory(0); return true;
+    case cmdEnterLoadPath: enterDefaultDirectory(1); return true;
+    case cmdEnterSaveExtent: enterDefaultExtent(); return true;
     default: return false;  // left to the platform
     }
 }

@@ -42,6 +42,12 @@ public:
     // Save As: the file dialog with the proposed save name, then the same save.
     void saveAs();
 
+    // The dialogs of the default directories (which 0: save, else load) and extension.
+    void enterDefaultDirectory(int which);
+    void enterDefaultExtent();
+    // The font dialog for the view's font.
+    void chooseFont();
+
     int sourceOpened = 0;  // 1 when the last conversion opened its source and ran its passes
     IMultiLineEdit view;
     ITitle title;

@@ -56,6 +56,7 @@ constexpr IStringResource strings[] = {
     {cmdUseLoadPath, " Enable use of the default drive and directory for HTML files."},
     {cmdEnterSaveExtent, " Default extent for stripped file."},
 
+    {strFontDialogTitle, " Open Font Dialog"},
     {strUnableToOpen, " Unable to open file"},
     {strAboutText,
      "\n Delacer version 1.20\n Turns web pages saved as HTML files into plain text.\n\n"

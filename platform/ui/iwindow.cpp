@@ -112,7 +112,8 @@ IWindow::~IWindow() {
         auto& windows = handler->windows_;
         windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     }
-    delete data_->widget.data();
+    if (data_->ownsWidget)
+        delete data_->widget.data();
     delete data_;
 }
 

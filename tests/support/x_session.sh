@@ -56,8 +56,9 @@ fi
 export DISPLAY=":$display"
 
 if [[ -n "$wm_check" ]]; then
-    # Place new windows at once, where they ask to be, instead of waiting for a click.
-    printf 'RandomPlacement\nUsePPosition "on"\n' >"$session/twmrc"
+    # Place new windows at once, where they ask to be, instead of waiting for a click; give
+    # dialogs their title bar, as desktops do.
+    printf 'RandomPlacement\nUsePPosition "on"\nDecorateTransients\n' >"$session/twmrc"
     twm -f "$session/twmrc" >"$session/twm.log" 2>&1 &
     wm=$!
     for _ in $(seq 100); do
