@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/istring.h"
+#include "platform/base/style.h"
 
 class IWindow;
 
@@ -40,14 +41,7 @@ public:
     };
 
     // No style bit changes anything here; the type exists so callers state the default.
-    class Style {
-    public:
-        constexpr explicit Style(unsigned long bits = 0) : bits_(bits) {}
-        constexpr unsigned long asUnsignedLong() const { return bits_; }
-
-    private:
-        unsigned long bits_;
-    };
+    using Style = ::Style<IFileDialog>;
     static Style defaultStyle() { return Style(); }
 
     // Shows the dialog and returns when the user has closed it. parent is accepted for the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/istring.h"
+#include "platform/base/style.h"
 #include "platform/ui/iresource_id.h"
 
 class IFont;
@@ -33,7 +34,7 @@ public:
     };
 
     // No style changes anything here; the type lets callers state the default.
-    struct Style {};
+    using Style = ::Style<IFontDialog>;
     static Style defaultStyle() { return Style(); }
 
     // Shows the dialog and returns when the user has closed it. parent is accepted for the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/istring.h"
+#include "platform/base/style.h"
 #include "platform/ui/iresource_id.h"
 
 class IException;
@@ -29,15 +30,7 @@ public:
   };
 
   // Style bits: one button set, one icon, modality; combine with |.
-  class Style {
-    public:
-        constexpr explicit Style(unsigned long bits = 0) : bits_(bits) {}
-        constexpr Style operator|(const Style& other) const { return Style(bits_ | other.bits_); }
-        constexpr unsigned long asUnsignedLong() const { return bits_; }
-
-    private:
-        unsigned long bits_;
-    };
+  using Style = ::Style<IMessageBox>;
     static const Style okButton;
     static const Style okCancelButton;
     static const Style cancelButton;
