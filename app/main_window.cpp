@@ -49,6 +49,8 @@ bool MainWindow::command(ICommandEvent& event) {
     if (conversionBusy != 0 && id != cmdExit)
         abortProgram("Uknown error - will abort");
 
+    // One line a command, so the switch reads as the table of the program's commands.
+    // clang-format off
     switch (id) {
     case cmdOpenFile: openFile(); return true;
     case cmdReload: reloadAndStrip(); return true;
@@ -89,6 +91,7 @@ bool MainWindow::command(ICommandEvent& event) {
     case cmdEnterSaveExtent: enterDefaultExtent(); return true;
     default: return false;  // left to the platform
     }
+    // clang-format on
 }
 
 void MainWindow::installExceptionReporter() {

@@ -21,7 +21,7 @@
 // conversion through this object (from their threads the window calls go through
 // the GUI thread).
 class MainWindow : public IFrameWindow, public ICommandHandler, public IMenuHandler {
-public:
+  public:
     explicit MainWindow(unsigned long id);
     ~MainWindow() override;
 
@@ -60,7 +60,7 @@ public:
     IString currentFile;  // the file shown and converted
     ExceptionReporter exceptionReporter;
 
-private:
+  private:
     // Constructor steps (main_window.cpp; setCheckMarksFromFlags in main_window_options.cpp).
     void installExceptionReporter();
     void disableFileCommands();

@@ -24,17 +24,10 @@ struct OptionItem {
 
 // The single option items, in the order their marks are set at start.
 const OptionItem optionItems[] = {
-    {cmdIdlePriority, &idleFlag},
-    {cmdTranslateQuotes, &QUOTES},
-    {cmdOnlyHttp, &HTTP},
-    {cmdIgnoreBreaks, &NoBR},
-    {cmdIgnoreLineEnds, &NoNL},
-    {cmdUseLoadPath, &UseLoadDir},
-    {cmdUseSavePath, &UseSaveDir},
-    {cmdAddUrls, &AddUrl},
-    {cmdLeaveUrls, &MixUrl},
-    {cmdUseTmp2File, &SaveTemp},
-    {cmdUseClipboard, &ToClipboard},
+    {cmdIdlePriority, &idleFlag},  {cmdTranslateQuotes, &QUOTES},   {cmdOnlyHttp, &HTTP},
+    {cmdIgnoreBreaks, &NoBR},      {cmdIgnoreLineEnds, &NoNL},      {cmdUseLoadPath, &UseLoadDir},
+    {cmdUseSavePath, &UseSaveDir}, {cmdAddUrls, &AddUrl},           {cmdLeaveUrls, &MixUrl},
+    {cmdUseTmp2File, &SaveTemp},   {cmdUseClipboard, &ToClipboard},
 };
 
 IString withoutTrailingWhiteSpace(IString value) {

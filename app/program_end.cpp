@@ -22,6 +22,5 @@ void abortProgram(const char* text) {
 void showExceptionCaughtBox(const char* text) {
     IMessageBox box(IWindow::desktopWindow());
     box.setTitle("Exception Caught");
-    box.show(text, IMessageBox::okButton | IMessageBox::noIcon | IMessageBox::applicationModal,
-             0);
+    box.show(text, IMessageBox::okButton | IMessageBox::noIcon | IMessageBox::applicationModal, 0);
 }

@@ -22,8 +22,7 @@ void takeFileNames(int argc, char* argv[]) {
 }  // namespace
 
 void useProgramResources() {
-    IApplication::currentApplication().setUserResourceLibrary(
-        IResourceLibrary(programResources()));
+    IApplication::currentApplication().setUserResourceLibrary(IResourceLibrary(programResources()));
 }
 
 void showExceptionCaught(const IException& exception) {

@@ -149,7 +149,8 @@ class TagPass {
 
     // A link gets ">" at the end of its tag text and of the upper-case copy.
     void collectLink() {
-        const bool isLink = std::strstr(upper_, "HREF") && (!options_.http || std::strstr(upper_, "HTTP"));
+        const bool isLink =
+            std::strstr(upper_, "HREF") && (!options_.http || std::strstr(upper_, "HTTP"));
         if (!isLink) {
             return;
         }

@@ -19,9 +19,9 @@ class IWindow;
 // Threads: shown by the GUI thread; a call from another thread waits until the GUI thread
 // has shown it and the user has closed it.
 class IFileDialog {
-public:
+  public:
     class Settings {
-    public:
+      public:
         // The open form, no title, no file name: the platform's defaults apply.
         Settings() = default;
 
@@ -34,7 +34,7 @@ public:
         const IString& title() const { return title_; }
         const IString& fileName() const { return fileName_; }
 
-    private:
+      private:
         bool saveAs_ = false;
         IString title_;
         IString fileName_;
@@ -59,7 +59,7 @@ public:
     IString fileName(unsigned long index = 0) const;
     unsigned long selectedFileCount() const { return pressedOK() ? 1 : 0; }
 
-private:
+  private:
     enum : unsigned long { ok = 1, cancel = 2 };
 
     unsigned long result_ = cancel;

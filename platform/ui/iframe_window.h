@@ -15,7 +15,7 @@
 // A new frame is hidden, at the layer's default placement and size (640 x 400 pixels,
 // placed by the desktop) until show().
 class IFrameWindow : public IWindow {
-public:
+  public:
     // Style bits; combine with |.
     using Style = ::Style<IFrameWindow>;
     static const Style titleBar;

@@ -17,20 +17,20 @@ class IWindow;
 // waits (see IWindow). While the box is open the GUI thread carries out other threads'
 // window calls.
 class IMessageBox {
-public:
-  enum Response {
-      unknown = 0,
-      ok = 1,
-      cancel = 2,
-      abort = 3,
-      retry = 4,
-      ignore = 5,
-      yes = 6,
-      no = 7
-  };
+  public:
+    enum Response {
+        unknown = 0,
+        ok = 1,
+        cancel = 2,
+        abort = 3,
+        retry = 4,
+        ignore = 5,
+        yes = 6,
+        no = 7
+    };
 
-  // Style bits: one button set, one icon, modality; combine with |.
-  using Style = ::Style<IMessageBox>;
+    // Style bits: one button set, one icon, modality; combine with |.
+    using Style = ::Style<IMessageBox>;
     static const Style okButton;
     static const Style okCancelButton;
     static const Style cancelButton;
@@ -63,7 +63,7 @@ public:
     // Retry and Cancel when the exception is recoverable.
     Response show(const IException& exception, unsigned long helpId = 0);
 
-private:
+  private:
     IWindow* owner_;
     IString title_;
     bool hasTitle_ = false;

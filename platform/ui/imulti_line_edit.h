@@ -19,11 +19,11 @@
 // them go through the GUI thread like every window call (see IWindow), so a worker
 // receives the exception on its own thread.
 class IMultiLineEdit : public IWindow {
-public:
+  public:
     // Line-end formats of import, export and appendText.
     enum EOLFormat {
-        cfText = 0,    // CR LF, a lone CR and a lone LF each read as a line end; written CR LF
-        noTran = 1,    // LF is the line end; CR is an ordinary byte; written LF
+        cfText = 0,  // CR LF, a lone CR and a lone LF each read as a line end; written CR LF
+        noTran = 1,  // LF is the line end; CR is an ordinary byte; written LF
     };
 
     using Style = ::Style<IMultiLineEdit>;
