@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "bench/html_generator.h"
 #include "bench/naive_strip.h"
 #include "bench/peak_memory.h"
 #include "bench/scratch_directory.h"
+#include "engine/active_code_page.h"
 #include "engine/conversion_chain.h"
 
 namespace {
@@ -62,20 +63,21 @@ const OptionSet* findOptionSet(const char* name) {
     return nullptr;
 }
 
-void applyOptions(const OptionSet& set) {
-    QUOTES = set.quotes;
-    HTTP = set.http;
-    NoNL = set.noNL;
-    NoBR = set.noBR;
-    AddUrl = set.addUrl;
-    MixUrl = set.mixUrl;
-    SaveTemp = 0;
+ConversionOptions chainOptions(const OptionSet& set) {
+    ConversionOptions options;
+    options.quotes = set.quotes != 0;
+    options.http = set.http != 0;
+    options.noNL = set.noNL != 0;
+    options.noBR = set.noBR != 0;
+    options.addUrl = set.addUrl != 0;
+    options.mixUrl = set.mixUrl != 0;
+    options.codePage = activeCodePage();
+    return options;
 }
 
-bool convertOnce(const char* sourcePath) {
-    const bool completed = runConversionChain(sourcePath) == ChainResult::Completed;
-    conversionBusy = 0;  // the caller's part after a completed conversion
-    return completed;
+bool convertOnce(const char* sourcePath, const ConversionOptions& options) {
+    std::atomic<int> busy{0};
+    return runConversionChain(sourcePath, options, busy) == ChainResult::Completed;
 }
 
 struct Input {
@@ -86,9 +88,9 @@ struct Input {
 };
 
 void benchChain(benchmark::State& state, const Input* input, const OptionSet* options) {
-    applyOptions(*options);
+    const ConversionOptions chosen = chainOptions(*options);
     for (auto _ : state) {
-        if (!convertOnce(input->path.c_str())) {
+        if (!convertOnce(input->path.c_str(), chosen)) {
             state.SkipWithError("the conversion did not complete");
             break;
         }
@@ -217,8 +219,7 @@ int runPeakChild(int argc, char** argv) {
     if (!options) {
         return 2;
     }
-    applyOptions(*options);
-    if (!convertOnce(argv[3])) {
+    if (!convertOnce(argv[3], chainOptions(*options))) {
         return 1;
     }
     std::printf("peak_bytes=%llu\n", static_cast<unsigned long long>(bench::peakResidentBytes()));
