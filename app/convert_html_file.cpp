@@ -11,6 +11,7 @@
 #include "platform/base/iexception.h"
 #include "platform/crt/file_lock.h"
 #include "platform/crt/stream.h"
+#include "platform/thread/ithread.h"
 #include "platform/ui/imessage_box.h"
 #include "resources/resource_ids.h"
 
@@ -19,9 +20,12 @@ namespace {
 // The text reaches the view, then the output file, which every completed conversion
 // rewrites; "__tmp2__" stays only for a word processor that is to take it up. The chain's
 // lock on "__tmp2__" is still held, so no other program rewrites it meanwhile.
+// When the program is ending the text goes no further: the output file keeps its old
+// contents rather than take a text the view may hold only in part.
 void deliverText(MainWindow& frame) {
-    frame.view.importFromFile(kResultFile, IMultiLineEdit::cfText);
-    if (!outputFileName.isEmpty())
+    if (!IThread::stopRequested())
+        frame.view.importFromFile(kResultFile, IMultiLineEdit::cfText);
+    if (!outputFileName.isEmpty() && !IThread::stopRequested())
         frame.view.exportToFile(outputFileName, IMultiLineEdit::cfText);
     if (SaveTemp == 0)
         crt::remove(kResultFile);
@@ -55,7 +59,8 @@ int convertAndDeliver(MainWindow& frame, const ConversionOptions& options,
                       crt::FileLock& resultLock) {
     conversionBusy = 1;
     frame.sourceOpened = 1;
-    switch (runConversionChain(frame.currentFile, options, conversionBusy, resultLock)) {
+    switch (runConversionChain(frame.currentFile, options, conversionBusy, resultLock,
+                               &IThread::stopFlag())) {
         case ChainResult::SourceNotOpened:
             frame.title.setViewText(IResourceId(strUnableToOpen));
             frame.sourceOpened = 0;
@@ -65,6 +70,8 @@ int convertAndDeliver(MainWindow& frame, const ConversionOptions& options,
             return 0;
         case ChainResult::OutOfMemory:
             showMemoryShortage(frame);
+            return 0;
+        case ChainResult::Stopped:
             return 0;
         case ChainResult::Completed:
             break;

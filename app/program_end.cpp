@@ -10,7 +10,10 @@ void endProgram() {
     IApplication::currentApplication().exit();
 }
 
+// Every caller is on its way out of the program: a running worker stops at its next step
+// instead of finishing a page that nobody will see.
 void waitForWorkers() {
+    IThread::requestStop();
     IThread::waitForRunningThreads();
 }
 

@@ -4,7 +4,10 @@
 // runs any more: the process's end destroys the static objects, which a running worker
 // still uses (the option strings, the engine's memory files), so it waits for the worker
 // first; meanwhile the GUI thread goes on carrying out the worker's window calls, and a box
-// the worker shows can be answered. Workers are short: a conversion, a raw load or a save.
+// the worker shows can be answered. The worker is asked to stop at its next step (a pass
+// of the conversion, a piece of the view's import), so even on a large page the program
+// ends at once; what it leaves unfinished is not delivered, and no user's file is left
+// half-written.
 //
 // Exit and Exit to Word Processor end through endProgram (see main_window_exit.cpp); the
 // end of the message loop returns from runProgram (see program_entry.h).

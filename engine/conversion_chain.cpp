@@ -63,6 +63,13 @@ class HeldStreams {
 
 using BytePass = void (*)(crt::FILE* input, crt::FILE* output);
 
+// The errno of a conversion stopped between its passes because the program is ending.
+constexpr int kStopped = ECANCELED;
+
+bool stopAsked(const std::atomic<bool>* stop) {
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
 // Runs pass from the current input into the memory file name, which then becomes the
 // input of the next pass; "__tmp__" is opened again as the output.
 int runOptionalPass(HeldStreams& held, const char* name, BytePass pass) {
@@ -81,8 +88,10 @@ int runOptionalPass(HeldStreams& held, const char* name, BytePass pass) {
 }
 
 // The steps after the source has been opened as held.input; 0, or the errno of the step
-// that failed.
-int runPasses(HeldStreams& held, const ConversionOptions& options, crt::FileLock& resultLock) {
+// that failed. Between the passes, each of which reads the whole page once, it stops when
+// stop is set.
+int runPasses(HeldStreams& held, const ConversionOptions& options, crt::FileLock& resultLock,
+              const std::atomic<bool>* stop) {
     // "__tmp__" exists, empty, and the links of the last conversion are gone before any pass.
     if (const int error = HeldStreams::open(held.output, kTagFreeFile, "w type=memory")) {
         return error;
@@ -98,6 +107,9 @@ int runPasses(HeldStreams& held, const ConversionOptions& options, crt::FileLock
     if (const int error = held.finishPass()) {
         return error;
     }
+    if (stopAsked(stop)) {
+        return kStopped;
+    }
 
     if (const int error = HeldStreams::open(held.output, kTagFreeFile, "w type=memory")) {
         return error;
@@ -109,10 +121,16 @@ int runPasses(HeldStreams& held, const ConversionOptions& options, crt::FileLock
         if (const int error = runOptionalPass(held, kCollapsedFile, collapseLineEnds)) {
             return error;
         }
+        if (stopAsked(stop)) {
+            return kStopped;
+        }
     }
     if (options.quotes) {
         if (const int error = runOptionalPass(held, kQuotesFile, translateQuotes)) {
             return error;
+        }
+        if (stopAsked(stop)) {
+            return kStopped;
         }
     }
     stripTags(held.input, held.output, held.links, options);
@@ -121,6 +139,9 @@ int runPasses(HeldStreams& held, const ConversionOptions& options, crt::FileLock
     }
     if (const int error = held.finishLinks()) {
         return error;
+    }
+    if (stopAsked(stop)) {
+        return kStopped;
     }
 
     crt::remove(kNulFreeFile);
@@ -133,11 +154,20 @@ int runPasses(HeldStreams& held, const ConversionOptions& options, crt::FileLock
     if (const int error = decodeCharacterReferences(options.codePage).error) {
         return error;
     }
+    if (stopAsked(stop)) {
+        return kStopped;
+    }
     if (const int error = trimLineEnds().error) {
         return error;
     }
+    if (stopAsked(stop)) {
+        return kStopped;
+    }
     if (const int error = normaliseLineBreaks().error) {
         return error;
+    }
+    if (stopAsked(stop)) {
+        return kStopped;
     }
     // From here to the delivery "__tmp2__" is this conversion's alone.
     if (!resultLock.lockForWriting(kResultFile)) {
@@ -151,21 +181,27 @@ int runPasses(HeldStreams& held, const ConversionOptions& options, crt::FileLock
 }
 
 ChainResult runSteps(const char* sourcePath, const ConversionOptions& options,
-                     crt::FileLock& resultLock) {
+                     crt::FileLock& resultLock, const std::atomic<bool>* stop) {
     HeldStreams held;
     if (HeldStreams::open(held.input, sourcePath, "rb") != 0) {
         return ChainResult::SourceNotOpened;
     }
     int error;
     try {
-        error = runPasses(held, options, resultLock);
+        error = runPasses(held, options, resultLock, stop);
     } catch (const std::bad_alloc&) {
         error = ENOMEM;
     }
-    if (error == 0) {
-        return ChainResult::Completed;
+    switch (error) {
+        case 0:
+            return ChainResult::Completed;
+        case kStopped:
+            return ChainResult::Stopped;
+        case ENOMEM:
+            return ChainResult::OutOfMemory;
+        default:
+            return ChainResult::PassFailed;
     }
-    return error == ENOMEM ? ChainResult::OutOfMemory : ChainResult::PassFailed;
 }
 
 // Nothing of a failed conversion stays to be taken for its result: a "__tmp2__" it began to
@@ -181,9 +217,10 @@ void discardFailedConversion(const ConversionOptions& options, crt::FileLock& re
 }  // namespace
 
 ChainResult runConversionChain(const char* sourcePath, const ConversionOptions& options,
-                               std::atomic<int>& busy, crt::FileLock& resultLock) {
+                               std::atomic<int>& busy, crt::FileLock& resultLock,
+                               const std::atomic<bool>* stop) {
     busy = 1;
-    const ChainResult result = runSteps(sourcePath, options, resultLock);
+    const ChainResult result = runSteps(sourcePath, options, resultLock, stop);
     if (result != ChainResult::Completed && result != ChainResult::SourceNotOpened) {
         discardFailedConversion(options, resultLock);
     }

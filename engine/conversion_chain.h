@@ -8,11 +8,11 @@ namespace crt {
 class FileLock;
 }
 
-enum class ChainResult { Completed, SourceNotOpened, PassFailed, OutOfMemory };
+enum class ChainResult { Completed, SourceNotOpened, PassFailed, OutOfMemory, Stopped };
 
 // Steps 1 to 18 of a conversion: sets busy to 1, converts the disk file sourcePath into the
 // disk file "__tmp2__" in the current directory as options say. On SourceNotOpened,
-// PassFailed and OutOfMemory it sets busy back to 0. On Completed busy stays 1: the caller
+// PassFailed, OutOfMemory and Stopped it sets busy back to 0. On Completed busy stays 1: the caller
 // delivers the text and then clears it. The application passes its conversionBusy, which
 // its GUI thread reads meanwhile.
 //
@@ -28,8 +28,12 @@ enum class ChainResult { Completed, SourceNotOpened, PassFailed, OutOfMemory };
 // "__tmp2__" it had begun to write, and gives back the spare storage of memory files. So
 // nothing cut short is left to be taken for a result, and the next conversion can open its
 // files again. Runs on one thread at a time.
+//
+// When stop is given and becomes true (the program is ending), the chain stops after the
+// pass that runs then and returns Stopped, cleaned up as after a failure.
 ChainResult runConversionChain(const char* sourcePath, const ConversionOptions& options,
-                               std::atomic<int>& busy, crt::FileLock& resultLock);
+                               std::atomic<int>& busy, crt::FileLock& resultLock,
+                               const std::atomic<bool>* stop = nullptr);
 // The same for a caller that takes up "__tmp2__" by itself in a directory of its own: the
 // lock is given up before it returns.
 ChainResult runConversionChain(const char* sourcePath, const ConversionOptions& options,

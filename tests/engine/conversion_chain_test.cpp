@@ -314,4 +314,26 @@ TEST_F(ConversionChainTest, AConversionWaitsWhileAnotherHolderHasTheResultFile) 
     EXPECT_EQ(result(), "ours\r\n\r\n");
 }
 
+// The program is ending: the chain stops after the pass that runs, cleans up as after a
+// failure and leaves a result of before alone, since it never began to write one.
+TEST_F(ConversionChainTest, AConversionAskedToStopEndsAfterItsPassAndDeliversNothing) {
+    for (const unsigned options : {unsigned{kNoOptions}, kAddUrl | kNoNl | kQuotes}) {
+        SCOPED_TRACE(options);
+        writeDiskFile("page.htm", longPage("line", 2000));
+        writeDiskFile(kResultFile, "the result of before");
+        const std::atomic<bool> stop{true};
+        crt::FileLock lock;
+        EXPECT_EQ(runConversionChain("page.htm", optionsFrom(options), conversionBusy, lock, &stop),
+                  ChainResult::Stopped);
+        EXPECT_EQ(conversionBusy, 0);
+        EXPECT_FALSE(lock.held());
+        EXPECT_EQ(result(), "the result of before");
+        expectNoMemoryFileLeft();
+
+        EXPECT_EQ(runConversionChain("page.htm", optionsFrom(options), conversionBusy),
+                  ChainResult::Completed);
+        conversionBusy = 0;
+    }
+}
+
 }  // namespace
