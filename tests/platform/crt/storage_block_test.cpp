@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "tests/support/resource_limits.h"
+
 namespace {
 
 constexpr std::size_t kHugePage = 2u << 20;
@@ -127,6 +129,43 @@ TEST(StorageBlockTest, ShrinkingKeepsTheBytesInUseAndWholePagesOfTheBlocksKind) 
         EXPECT_EQ(firstWrongByte(block, c.kept), c.kept);
         crt::unmapStorageBlock(block);
     }
+}
+
+// In a child whose address space is limited: growth past the limit fails, in place and
+// moved, and the block keeps its bytes; growth within the limit works afterwards.
+int growBeyondTheAddressSpace() {
+    constexpr std::size_t kWritten = 3 * kHugePage + 5;
+    crt::StorageBlock block = crt::mapStorageBlock(kWritten);
+    if (!block.data) {
+        return 10;
+    }
+    fill(block, 0, kWritten);
+    if (!limitAddressSpace(16u << 20)) {
+        return 11;
+    }
+    const crt::StorageBlock before = block;
+    for (std::size_t bytes : {std::size_t{64} << 20, std::size_t{1} << 40, SIZE_MAX}) {
+        if (crt::growStorageBlock(block, bytes)) {
+            return 12;
+        }
+        if (block.data != before.data || block.capacity != before.capacity ||
+            firstWrongByte(block, kWritten) != kWritten) {
+            return 13;
+        }
+    }
+    if (!crt::growStorageBlock(block, 6 * kHugePage) ||
+        firstWrongByte(block, kWritten) != kWritten) {
+        return 14;
+    }
+    crt::unmapStorageBlock(block);
+    return 0;
+}
+
+TEST(StorageBlockTest, ABlockThatCannotGrowKeepsItsBytes) {
+    if (!kAddressSpaceCanBeLimited) {
+        GTEST_SKIP() << "the sanitizer's reserved address space leaves no room for a limit";
+    }
+    EXPECT_EQ(exitStatusInChild(growBeyondTheAddressSpace), 0);
 }
 
 }  // namespace
