@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/conversion_options_from_flags.h"
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/memory_shortage_box.h"
@@ -38,21 +39,23 @@ void showAccessError(MainWindow& frame, const IAccessError& error) {
 // Memory ran out while the text was delivered: what was loaded goes, and so does what the
 // conversion keeps, before the box tells the user; the program then goes on as after any
 // failed conversion.
-int recoverFromMemoryShortage(MainWindow& frame, crt::FileLock& resultLock) {
+int recoverFromMemoryShortage(MainWindow& frame, const ConversionOptions& options,
+                              crt::FileLock& resultLock) {
     conversionBusy = 0;
     frame.view.removeAll();
     if (SaveTemp == 0)
         crt::remove(kResultFile);
     resultLock.release();
-    releaseConversionFiles();
+    releaseConversionFiles(options);
     showMemoryShortage(frame);
     return 0;
 }
 
-int convertAndDeliver(MainWindow& frame, crt::FileLock& resultLock) {
+int convertAndDeliver(MainWindow& frame, const ConversionOptions& options,
+                      crt::FileLock& resultLock) {
     conversionBusy = 1;
     frame.sourceOpened = 1;
-    switch (runConversionChain(frame.currentFile, resultLock)) {
+    switch (runConversionChain(frame.currentFile, options, conversionBusy, resultLock)) {
         case ChainResult::SourceNotOpened:
             frame.title.setViewText(IResourceId(strUnableToOpen));
             frame.sourceOpened = 0;
@@ -77,13 +80,14 @@ int convertAndDeliver(MainWindow& frame, crt::FileLock& resultLock) {
 // A box is never shown while the lock is held: another program's conversion would wait for
 // the user.
 int convertHtmlFile(MainWindow& frame) {
+    const ConversionOptions options = conversionOptionsFromFlags();
     crt::FileLock resultLock;
     try {
-        return convertAndDeliver(frame, resultLock);
+        return convertAndDeliver(frame, options, resultLock);
     } catch (const IOutOfMemory&) {
-        return recoverFromMemoryShortage(frame, resultLock);
+        return recoverFromMemoryShortage(frame, options, resultLock);
     } catch (const std::bad_alloc&) {
-        return recoverFromMemoryShortage(frame, resultLock);
+        return recoverFromMemoryShortage(frame, options, resultLock);
     } catch (const IAccessError& error) {
         resultLock.release();
         conversionBusy = 1;

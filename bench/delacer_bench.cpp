@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -21,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "bench/html_generator.h"
 #include "bench/naive_strip.h"
 #include "bench/peak_memory.h"
 #include "bench/scratch_directory.h"
+#include "engine/active_code_page.h"
 #include "engine/conversion_chain.h"
 
 namespace {
@@ -66,20 +67,21 @@ const OptionSet* findOptionSet(const char* name) {
     return nullptr;
 }
 
-void applyOptions(const OptionSet& set) {
-    QUOTES = set.quotes;
-    HTTP = set.http;
-    NoNL = set.noNL;
-    NoBR = set.noBR;
-    AddUrl = set.addUrl;
-    MixUrl = set.mixUrl;
-    SaveTemp = 0;
+ConversionOptions chainOptions(const OptionSet& set) {
+    ConversionOptions options;
+    options.quotes = set.quotes != 0;
+    options.http = set.http != 0;
+    options.noNL = set.noNL != 0;
+    options.noBR = set.noBR != 0;
+    options.addUrl = set.addUrl != 0;
+    options.mixUrl = set.mixUrl != 0;
+    options.codePage = activeCodePage();
+    return options;
 }
 
-bool convertOnce(const char* sourcePath) {
-    const bool completed = runConversionChain(sourcePath) == ChainResult::Completed;
-    conversionBusy = 0;  // the caller's part after a completed conversion
-    return completed;
+bool convertOnce(const char* sourcePath, const ConversionOptions& options) {
+    std::atomic<int> busy{0};
+    return runConversionChain(sourcePath, options, busy) == ChainResult::Completed;
 }
 
 struct Input {
@@ -90,9 +92,9 @@ struct Input {
 };
 
 void benchChain(benchmark::State& state, const Input* input, const OptionSet* options) {
-    applyOptions(*options);
+    const ConversionOptions chosen = chainOptions(*options);
     for (auto _ : state) {
-        if (!convertOnce(input->path.c_str())) {
+        if (!convertOnce(input->path.c_str(), chosen)) {
             state.SkipWithError("the conversion did not complete");
             break;
         }
@@ -281,26 +283,18 @@ void printPeakMemory(const Input& input, const std::vector<FreshResult>& results
     }
 }
 
-// One case, once: false when the page could not be converted.
-bool runCase(const char* caseName, const char* sourcePath) {
-    if (std::strcmp(caseName, kBaselineCase) == 0) {
-        return bench::naiveStrip(sourcePath, kBaselineOutput);
-    }
-    const OptionSet* options = findOptionSet(caseName);
-    if (!options) {
-        return false;
-    }
-    applyOptions(*options);
-    return convertOnce(sourcePath);
-}
-
 // Child side of runFresh: argv = program, flag, case name, source path.
 int runFreshChild(int argc, char** argv) {
-    if (argc != 4) {
+    const bool baseline = argc == 4 && std::strcmp(argv[2], kBaselineCase) == 0;
+    const OptionSet* options = argc == 4 && !baseline ? findOptionSet(argv[2]) : nullptr;
+    if (!baseline && !options) {
         return 2;
     }
+    const ConversionOptions chosen = options ? chainOptions(*options) : ConversionOptions{};
     const auto start = std::chrono::steady_clock::now();
-    if (!runCase(argv[2], argv[3])) {
+    const bool done =
+        baseline ? bench::naiveStrip(argv[3], kBaselineOutput) : convertOnce(argv[3], chosen);
+    if (!done) {
         return 1;
     }
     const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;

@@ -2,12 +2,9 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <new>
 #include <utility>
 
-#include "app/globals.h"
-#include "engine/active_code_page.h"
 #include "engine/append_link_list.h"
 #include "engine/chain_files.h"
 #include "engine/collapse_line_ends.h"
@@ -85,7 +82,7 @@ int runOptionalPass(HeldStreams& held, const char* name, BytePass pass) {
 
 // The steps after the source has been opened as held.input; 0, or the errno of the step
 // that failed.
-int runPasses(HeldStreams& held, crt::FileLock& resultLock) {
+int runPasses(HeldStreams& held, const ConversionOptions& options, crt::FileLock& resultLock) {
     // "__tmp__" exists, empty, and the links of the last conversion are gone before any pass.
     if (const int error = HeldStreams::open(held.output, kTagFreeFile, "w type=memory")) {
         return error;
@@ -108,18 +105,17 @@ int runPasses(HeldStreams& held, crt::FileLock& resultLock) {
     if (const int error = HeldStreams::open(held.input, kNulFreeFile, "rb type=memory")) {
         return error;
     }
-    if (NoNL) {
+    if (options.noNL) {
         if (const int error = runOptionalPass(held, kCollapsedFile, collapseLineEnds)) {
             return error;
         }
     }
-    if (QUOTES) {
+    if (options.quotes) {
         if (const int error = runOptionalPass(held, kQuotesFile, translateQuotes)) {
             return error;
         }
     }
-    const std::uint32_t codePage = activeCodePage();
-    stripTags(held.input, held.output, held.links);
+    stripTags(held.input, held.output, held.links, options);
     if (const int error = held.finishPass()) {
         return error;
     }
@@ -128,13 +124,13 @@ int runPasses(HeldStreams& held, crt::FileLock& resultLock) {
     }
 
     crt::remove(kNulFreeFile);
-    if (QUOTES) {
+    if (options.quotes) {
         crt::remove(kQuotesFile);
     }
-    if (NoNL) {
+    if (options.noNL) {
         crt::remove(kCollapsedFile);
     }
-    if (const int error = decodeCharacterReferences(codePage).error) {
+    if (const int error = decodeCharacterReferences(options.codePage).error) {
         return error;
     }
     if (const int error = trimLineEnds().error) {
@@ -151,17 +147,18 @@ int runPasses(HeldStreams& held, crt::FileLock& resultLock) {
     if (!result) {
         return lastError();
     }
-    return appendLinkList(result).error;
+    return appendLinkList(result, options).error;
 }
 
-ChainResult runSteps(const char* sourcePath, crt::FileLock& resultLock) {
+ChainResult runSteps(const char* sourcePath, const ConversionOptions& options,
+                     crt::FileLock& resultLock) {
     HeldStreams held;
     if (HeldStreams::open(held.input, sourcePath, "rb") != 0) {
         return ChainResult::SourceNotOpened;
     }
     int error;
     try {
-        error = runPasses(held, resultLock);
+        error = runPasses(held, options, resultLock);
     } catch (const std::bad_alloc&) {
         error = ENOMEM;
     }
@@ -173,46 +170,48 @@ ChainResult runSteps(const char* sourcePath, crt::FileLock& resultLock) {
 
 // Nothing of a failed conversion stays to be taken for its result: a "__tmp2__" it began to
 // write goes while the lock still keeps other programs off it.
-void discardFailedConversion(crt::FileLock& resultLock) {
+void discardFailedConversion(const ConversionOptions& options, crt::FileLock& resultLock) {
     if (resultLock.held()) {
         crt::remove(kResultFile);
     }
     resultLock.release();
-    releaseConversionFiles();
+    releaseConversionFiles(options);
 }
 
 }  // namespace
 
-ChainResult runConversionChain(const char* sourcePath, crt::FileLock& resultLock) {
-    conversionBusy = 1;
-    const ChainResult result = runSteps(sourcePath, resultLock);
+ChainResult runConversionChain(const char* sourcePath, const ConversionOptions& options,
+                               std::atomic<int>& busy, crt::FileLock& resultLock) {
+    busy = 1;
+    const ChainResult result = runSteps(sourcePath, options, resultLock);
     if (result != ChainResult::Completed && result != ChainResult::SourceNotOpened) {
-        discardFailedConversion(resultLock);
+        discardFailedConversion(options, resultLock);
     }
     // The passes hand their storage on to each other; after a large page the program
     // keeps no more than a few ordinary pages' worth of it.
     crt::trimSpareMemory(kSpareBytesKeptBetweenConversions);
     if (result != ChainResult::Completed) {
-        conversionBusy = 0;
+        busy = 0;
     }
     return result;
 }
 
-ChainResult runConversionChain(const char* sourcePath) {
+ChainResult runConversionChain(const char* sourcePath, const ConversionOptions& options,
+                               std::atomic<int>& busy) {
     crt::FileLock resultLock;
-    return runConversionChain(sourcePath, resultLock);
+    return runConversionChain(sourcePath, options, busy, resultLock);
 }
 
 // Only memory files: a disk file of the same name in the current directory is the user's.
-void releaseConversionFiles() {
+void releaseConversionFiles(const ConversionOptions& options) {
     for (const char* name :
          {kTagFreeFile, kLinkFile, kNulFreeFile, kDecodedFile, kTrimmedFile, kNormalisedFile}) {
         crt::discardMemoryFile(name);
     }
-    if (NoNL) {
+    if (options.noNL) {
         crt::discardMemoryFile(kCollapsedFile);
     }
-    if (QUOTES) {
+    if (options.quotes) {
         crt::discardMemoryFile(kQuotesFile);
     }
     crt::trimSpareMemory(0);

@@ -16,11 +16,13 @@
 #include <cstdio>
 #include <string>
 
+#include "app/conversion_options_from_flags.h"
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "bench/html_generator.h"
 #include "bench/scratch_directory.h"
+#include "engine/chain_files.h"
 #include "engine/conversion_chain.h"
 #include "platform/thread/ithread.h"
 #include "resources/resource_ids.h"
@@ -31,7 +33,7 @@ constexpr unsigned long long kPageBytes = 10000000;
 constexpr int kRuns = 5;
 constexpr double kTarget = 2.0;  // whole / chain
 constexpr const char* kPage = "page.htm";
-constexpr const char* kConverted = "__tmp2__";
+constexpr const char* kConverted = kResultFile;
 
 using Clock = std::chrono::steady_clock;
 
@@ -41,7 +43,7 @@ double secondsSince(Clock::time_point start) {
 
 double chainSeconds() {
     const Clock::time_point start = Clock::now();
-    runConversionChain(kPage);
+    runConversionChain(kPage, conversionOptionsFromFlags(), conversionBusy);
     const double seconds = secondsSince(start);
     conversionBusy = 0;  // the caller's part after a completed conversion
     return seconds;

@@ -1,17 +1,17 @@
 #include "platform/thread/ithread.h"
 
+#include <sched.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
-
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <sched.h>
 #include <string>
 
 #include "platform/base/iexception.h"

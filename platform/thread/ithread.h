@@ -16,7 +16,7 @@
 //
 // The handle is meant for the thread that created it; it is not itself thread-safe.
 class IThread {
-public:
+  public:
     // Raises IInvalidParameter for an empty reference and IResourceExhausted when no thread
     // can be started; the function object's count is then as it was before.
     //
@@ -55,7 +55,7 @@ public:
     // from inside a thread function (it would wait for itself).
     static void waitForRunningThreads();
 
-private:
+  private:
     pthread_t handle_;
     bool autoInitGUI_;
 };

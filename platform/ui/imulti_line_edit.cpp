@@ -1,12 +1,5 @@
 #include "platform/ui/imulti_line_edit.h"
 
-#include "platform/base/iexception.h"
-#include "platform/ui/private/byte_file.h"
-#include "platform/ui/private/code_page.h"
-#include "platform/ui/private/gui_thread.h"
-#include "platform/ui/private/view_text.h"
-#include "platform/ui/private/window_data.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -14,10 +7,16 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
+
+#include "platform/base/iexception.h"
+#include "platform/ui/private/byte_file.h"
+#include "platform/ui/private/code_page.h"
+#include "platform/ui/private/gui_thread.h"
+#include "platform/ui/private/view_text.h"
+#include "platform/ui/private/window_data.h"
 
 namespace {
 
@@ -31,7 +30,9 @@ struct ViewData : IWindowData {
     QPlainTextEdit* edit() const { return static_cast<QPlainTextEdit*>(widget.data()); }
 };
 
-bool documentIsEmpty(const QTextDocument& document) { return document.characterCount() <= 1; }
+bool documentIsEmpty(const QTextDocument& document) {
+    return document.characterCount() <= 1;
+}
 
 // A byte offset (line ends counting 2) to a document position (line ends counting 1).
 int documentPosition(const QTextDocument& document, long offset) {
@@ -206,7 +207,9 @@ IString IMultiLineEdit::selectedText() const {
     });
 }
 
-unsigned long IMultiLineEdit::selectedTextLength() const { return selectedText().length(); }
+unsigned long IMultiLineEdit::selectedTextLength() const {
+    return selectedText().length();
+}
 
 IMultiLineEdit& IMultiLineEdit::selectRange(const IRange& range) {
     callOnGuiThread([&] {
@@ -251,7 +254,7 @@ IMultiLineEdit& IMultiLineEdit::undo() {
 IMultiLineEdit& IMultiLineEdit::enableWordWrap(bool wrap) {
     callOnGuiThread([&] {
         static_cast<ViewData*>(data())->edit()->setLineWrapMode(wrap ? QPlainTextEdit::WidgetWidth
-                                                                      : QPlainTextEdit::NoWrap);
+                                                                     : QPlainTextEdit::NoWrap);
     });
     return *this;
 }

@@ -48,9 +48,15 @@ ITitle& ITitle::setViewText(const IResourceId& text) {
     return setViewText(loaded.c_str());
 }
 
-IString ITitle::objectText() const { return onGuiThread<IString>([&] { return objectText_; }); }
-IString ITitle::viewText() const { return onGuiThread<IString>([&] { return viewText_; }); }
-IString ITitle::text() const { return frame_->titleText(); }
+IString ITitle::objectText() const {
+    return onGuiThread<IString>([&] { return objectText_; });
+}
+IString ITitle::viewText() const {
+    return onGuiThread<IString>([&] { return viewText_; });
+}
+IString ITitle::text() const {
+    return frame_->titleText();
+}
 
 void ITitle::update() {
     IString shown = objectText_;

@@ -10,7 +10,7 @@ class IFrameWindow;
 // bytes of the active code page. Any thread (window calls go through the GUI thread).
 // The frame must outlive the title object.
 class ITitle {
-public:
+  public:
     ITitle(IFrameWindow* frame, const IResourceId& objectText = IResourceId(0),
            const IResourceId& viewText = IResourceId(0), unsigned long viewNumber = 0);
     ~ITitle();
@@ -25,7 +25,7 @@ public:
     // The whole title as shown.
     IString text() const;
 
-private:
+  private:
     void update();
 
     IFrameWindow* frame_;

@@ -1,9 +1,9 @@
 #include "platform/ui/private/view_text.h"
 
-#include "platform/ui/private/code_page.h"
-
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include "platform/ui/private/code_page.h"
 
 namespace {
 

@@ -1,11 +1,8 @@
 // The text view's bytes: import and export in both line-end formats, the code-page
 // tables, selection lengths, and what a failed write leaves on disk.
-#include "platform/base/iexception.h"
-#include "platform/ui/iclipboard.h"
-#include "platform/ui/imulti_line_edit.h"
-#include "platform/ui/private/code_page.h"
-#include "platform/ui/private/code_page_tables.h"
-#include "platform/ui/private/window_widget.h"
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -15,11 +12,14 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <csignal>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/base/iexception.h"
+#include "platform/ui/iclipboard.h"
+#include "platform/ui/imulti_line_edit.h"
+#include "platform/ui/private/code_page.h"
+#include "platform/ui/private/code_page_tables.h"
+#include "platform/ui/private/window_widget.h"
 
 namespace {
 
@@ -36,8 +36,7 @@ void writeFile(const QString& path, const QByteArray& bytes) {
 
 QByteArray allBytes() {
     QByteArray bytes;
-    for (int b = 0; b < 256; ++b)
-        bytes.append(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b) bytes.append(static_cast<char>(b));
     return bytes;
 }
 
@@ -46,7 +45,7 @@ QByteArray allBytes() {
 class ViewFileTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
     QString pathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
@@ -59,7 +58,7 @@ private:
         return view;
     }
 
-private slots:
+  private slots:
     void codePageTablesRoundTripEveryByte_data() {
         QTest::addColumn<int>("number");
         QTest::newRow("437") << 437;
@@ -359,7 +358,8 @@ private slots:
         view.moveCursorToLine(0);
         QApplication::clipboard()->setText(QString::fromUtf8("\u00e9\u4e2d\u00b6"));
         view.paste();
-        QCOMPARE(QByteArray(view.text().c_str()), QByteArray("\x82?\x14" "a"));
+        QCOMPARE(QByteArray(view.text().c_str()), QByteArray("\x82?\x14"
+                                                             "a"));
     }
 
     void clipboardOperationsAndTheirErrors() {
