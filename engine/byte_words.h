@@ -32,13 +32,4 @@ inline std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char byte) {
     return zeroBytes(word ^ (kOnes * byte));
 }
 
-// word with its ASCII letters "a" to "z" upper-cased; every other byte stays.
-inline std::uint64_t upperCased(std::uint64_t word) {
-    const std::uint64_t low = word & kLowBits;
-    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');      // high bit: at least "a"
-    const std::uint64_t pastZ = low + kOnes * (0x80 - 'z' - 1);  // high bit: past "z"
-    const std::uint64_t letters = fromA & ~pastZ & ~word & kHighBits;
-    return word ^ (letters >> 2);  // 0x20 off each letter
-}
-
 }  // namespace byte_words

@@ -1,5 +1,6 @@
 #include "engine/strip_tags.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "engine/byte_words.h"
@@ -32,6 +33,53 @@ constexpr std::size_t longestText(const EntityEntry* table) {
 // No tag longer than this breaks the text; "<BR" and "<P" are rows of the table as well.
 constexpr std::size_t kLongestBreakingTag = longestText(tagTable);
 static_assert(kLongestBreakingTag == 5, "the longest rows are \"<PRE\" and \"</PRE\"");
+
+// "<" and "HREF" at the least.
+constexpr std::size_t kShortestLink = 5;
+
+// The link search reads a word of eight bytes from any position up to the tag text's NUL,
+// and four bytes from any position in that word.
+static_assert(kTagTextLimit + 8 + 4 <= kTagBufferSize, "tag buffer too small for the search");
+
+constexpr std::uint32_t fourLetters(const char (&word)[5]) {
+    return static_cast<std::uint32_t>(word[0]) | static_cast<std::uint32_t>(word[1]) << 8 |
+           static_cast<std::uint32_t>(word[2]) << 16 | static_cast<std::uint32_t>(word[3]) << 24;
+}
+
+constexpr std::uint32_t kHref = fourLetters("href");
+constexpr std::uint32_t kHttp = fourLetters("http");
+constexpr std::uint32_t kCaseBits = 0x20202020u;
+
+// Whether the tag text, up to its first NUL, holds "HREF" in any case and, when http is set,
+// "HTTP" in any case as well, anywhere in it. Letters are compared with their case bit set:
+// only "H" and "h" give "h" so, and likewise for each letter. Looks only where a word of
+// the text holds an "h" before any NUL.
+bool isLinkTag(const char* tag, std::size_t length, bool http) {
+    const auto* text = reinterpret_cast<const unsigned char*>(tag);
+    bool href = false;
+    bool httpFound = !http;
+    for (std::size_t i = 0; i < length; i += 8) {
+        const std::uint64_t word = byte_words::load(text + i);
+        const std::uint64_t nuls = byte_words::zeroBytes(word);
+        std::uint64_t starts = byte_words::bytesEqualTo(word | byte_words::kOnes * 0x20, 'h');
+        if (nuls != 0) {
+            starts &= (nuls & (~nuls + 1)) - 1;  // only the bytes before the first NUL
+        }
+        while (starts != 0) {
+            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(starts)) / 8;
+            std::uint32_t four;
+            std::memcpy(&four, text + at, sizeof four);
+            four |= kCaseBits;
+            href = href || four == kHref;
+            httpFound = httpFound || four == kHttp;
+            starts &= starts - 1;
+        }
+        if ((href && httpFound) || nuls != 0) {
+            break;
+        }
+    }
+    return href && httpFound;
+}
 
 class TagPass {
   public:
@@ -109,11 +157,13 @@ class TagPass {
         if (!linkTest && length_ > kLongestBreakingTag) {
             return;  // too long to break the text, and no link test wants it
         }
-        upperCaseTag();
         if (linkTest) {
             collectLink();
         }
-        classify();
+        if (length_ <= kLongestBreakingTag) {
+            upperCaseTag();
+            classify();
+        }
     }
 
     // Takes the buffered bytes before the next ">" into the tag text, as far as it has room.
@@ -132,31 +182,21 @@ class TagPass {
         crt::consumeInput(input_, take);
     }
 
-    // Upper-cases in the C locale: only "a" to "z" change. Eight bytes at a time, since
-    // the link test upper-cases every tag whole.
+    // Upper-cases in the C locale: only "a" to "z" change. Only the short tags that may
+    // break the text come here.
     void upperCaseTag() {
-        const auto* from = reinterpret_cast<const unsigned char*>(tag_);
-        auto* to = reinterpret_cast<unsigned char*>(upper_);
-        std::size_t i = 0;
-        for (; i + 8 <= length_; i += 8) {
-            byte_words::store(to + i, byte_words::upperCased(byte_words::load(from + i)));
-        }
-        for (; i <= length_; ++i) {
-            const unsigned char c = from[i];
-            to[i] = c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+        for (std::size_t i = 0; i <= length_; ++i) {
+            const char c = tag_[i];
+            upper_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
         }
     }
 
-    // A link gets ">" at the end of its tag text and of the upper-case copy.
+    // A link gets ">" at the end of its tag text.
     void collectLink() {
-        const bool isLink =
-            std::strstr(upper_, "HREF") && (!options_.http || std::strstr(upper_, "HTTP"));
-        if (!isLink) {
+        if (length_ < kShortestLink || !isLinkTag(tag_, length_, options_.http)) {
             return;
         }
-        upper_[length_] = '>';
         tag_[length_++] = '>';
-        upper_[length_] = '\0';
         tag_[length_] = '\0';
         crt::fputs(tag_, links_);
         crt::fputc('\n', links_);
@@ -167,11 +207,8 @@ class TagPass {
         }
     }
 
-    // A link's text ends in ">" by now and so matches no rule.
+    // Only for tags no longer than kLongestBreakingTag; a link's text is longer by now.
     void classify() {
-        if (length_ > kLongestBreakingTag) {
-            return;
-        }
         if (options_.noBR && std::strcmp(upper_, "<BR") == 0) {
             crt::fputc(' ', text_);
             return;
@@ -196,8 +233,8 @@ class TagPass {
     crt::FILE* text_;
     crt::FILE* links_;
     const ConversionOptions options_;  // a copy, read at every tag
-    char tag_[kTagBufferSize];
-    char upper_[kTagBufferSize];
+    char tag_[kTagBufferSize] = {};    // all set: the link search reads whole words
+    char upper_[kLongestBreakingTag + 1];
     std::size_t length_ = 0;
 };
 

@@ -165,6 +165,11 @@ TEST_F(StripTagsTest, LinksGoToTheLinkLinesAndOptionallyIntoTheText) {
         {"high bytes are no letters", "<a \xe8ref=x \xc8REF>y", kAddUrl, "y", ""},
         {"long lower-case link", "<a title=\"zzzz\" class=q href=http://e.org/a-z>",
          kAddUrl | kHttp, "", "<a title=\"zzzz\" class=q href=http://e.org/a-z>\n"},
+        {"href across eight bytes", "<abcdeHrEf=x>", kAddUrl, "", "<abcdeHrEf=x>\n"},
+        {"no href after a NUL", std::string("<A\0HREF=x>y", 11), kAddUrl, "y", ""},
+        {"no http after a NUL", std::string("<a href=x\0http>y", 16), kAddUrl | kHttp, "y", ""},
+        {"a link's line ends at a NUL", std::string("<a href=x\0y>z", 13), kAddUrl, "z",
+         "<a href=x\n"},
     };
     expectCases(cases);
 }
