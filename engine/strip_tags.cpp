@@ -81,6 +81,13 @@ bool isLinkTag(const char* tag, std::size_t length, bool http) {
     return href && httpFound;
 }
 
+// Whether the string in text equals word: its bytes and NUL compared as one block, which
+// needs sizeof word bytes of text to read.
+template <std::size_t Size>
+bool isText(const char* text, const char (&word)[Size]) {
+    return std::memcmp(text, word, Size) == 0;
+}
+
 class TagPass {
   public:
     TagPass(crt::FILE* input, crt::FILE* text, crt::FILE* links, const ConversionOptions& options)
@@ -198,22 +205,23 @@ class TagPass {
         }
         tag_[length_++] = '>';
         tag_[length_] = '\0';
-        crt::fputs(tag_, links_);
+        const std::size_t line = std::strlen(tag_);  // a NUL in the tag ends its line
+        crt::fwrite(tag_, 1, line, links_);
         crt::fputc('\n', links_);
         if (options_.mixUrl) {
             crt::fputc('\n', text_);
-            crt::fputs(tag_, text_);
+            crt::fwrite(tag_, 1, line, text_);
             crt::fputc('\n', text_);
         }
     }
 
     // Only for tags no longer than kLongestBreakingTag; a link's text is longer by now.
     void classify() {
-        if (options_.noBR && std::strcmp(upper_, "<BR") == 0) {
+        if (options_.noBR && isText(upper_, "<BR")) {
             crt::fputc(' ', text_);
             return;
         }
-        if (options_.noNL && std::strcmp(upper_, "<P") == 0) {
+        if (options_.noNL && isText(upper_, "<P")) {
             crt::fputc(tagTable[0].value, text_);
             crt::fputc(tagTable[0].value, text_);
             return;
@@ -232,9 +240,9 @@ class TagPass {
     crt::FILE* input_;
     crt::FILE* text_;
     crt::FILE* links_;
-    const ConversionOptions options_;  // a copy, read at every tag
-    char tag_[kTagBufferSize] = {};    // all set: the link search reads whole words
-    char upper_[kLongestBreakingTag + 1];
+    const ConversionOptions options_;           // a copy, read at every tag
+    char tag_[kTagBufferSize] = {};             // all set: the link search reads whole words
+    char upper_[kLongestBreakingTag + 1] = {};  // all set: isText reads past a short tag's NUL
     std::size_t length_ = 0;
 };
 

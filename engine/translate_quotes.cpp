@@ -31,6 +31,21 @@ constexpr std::array<const char*, 256> replacementOfByte() {
 
 constexpr std::array<const char*, 256> kReplacement = replacementOfByte();
 
+constexpr std::array<unsigned char, 256> replacementLengths() {
+    std::array<unsigned char, 256> table{};
+    for (const QuoteReplacement& r : quoteReplacements) {
+        unsigned char length = 0;
+        while (r.text[length]) {
+            ++length;
+        }
+        table[r.byte] = length;
+    }
+    return table;
+}
+
+// Kept beside the texts so that a replacement is one copy of known length.
+constexpr std::array<unsigned char, 256> kReplacementLength = replacementLengths();
+
 constexpr std::array<bool, 256> translatedBytes() {
     std::array<bool, 256> table{};
     for (const QuoteReplacement& r : quoteReplacements) {
@@ -78,7 +93,7 @@ void translateQuotes(crt::FILE* input, crt::FILE* output) {
                 next = run;
                 break;
             }
-            crt::fputs(kReplacement[bytes[run]], output);
+            crt::fwrite(kReplacement[bytes[run]], 1, kReplacementLength[bytes[run]], output);
             next = run + 1;
             if (bytes[run] == kAcuteAccent) {
                 if (next == count) {
