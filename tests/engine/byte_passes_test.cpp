@@ -56,24 +56,47 @@ TEST(CollapseLineEnds, TurnsEveryRunOfCrLfAndBlanksIntoOneBlank) {
     }
 }
 
-TEST(CollapseLineEnds, WritesTheSameIntoAStreamWithoutRoomToReserve) {
-    // A text-mode disk stream offers no reserved room: the pass writes byte by byte.
-    const std::string input = "one  two\r\n\r\nthree \t four\n";
-    writeMemoryFile("collapse-input", input);
-    char name[] = "/tmp/delacer-collapse-XXXXXX";
+// Runs pass from a memory file into a text-mode disk stream, which offers no reserved room:
+// the pass writes byte by byte there.
+std::string runIntoStreamWithoutRoom(void (*pass)(crt::FILE*, crt::FILE*),
+                                     const std::string& input) {
+    writeMemoryFile("no-room-input", input);
+    char name[] = "/tmp/delacer-no-room-XXXXXX";
     const int descriptor = mkstemp(name);
-    ASSERT_GE(descriptor, 0);
+    if (descriptor < 0) {
+        ADD_FAILURE() << "no temporary file";
+        return {};
+    }
     close(descriptor);
-    crt::FILE* in = crt::fopen("collapse-input", "rb type=memory");
+    crt::FILE* in = crt::fopen("no-room-input", "rb type=memory");
     crt::FILE* out = crt::fopen(name, "w");
-    ASSERT_NE(out, nullptr);
-    collapseLineEnds(in, out);
+    EXPECT_NE(out, nullptr);
+    if (out) {
+        pass(in, out);
+        crt::fclose(out);
+    }
     crt::fclose(in);
-    crt::fclose(out);
-    crt::remove("collapse-input");
-    EXPECT_EQ(readDiskFile(name), runStreamPass(collapseLineEnds, input));
-    EXPECT_EQ(readDiskFile(name), "one two three \t four ");
+    crt::remove("no-room-input");
+    std::string written = readDiskFile(name);
     unlink(name);
+    return written;
+}
+
+TEST(CollapseLineEnds, WritesTheSameIntoAStreamWithoutRoomToReserve) {
+    const std::string input = "one  two\r\n\r\nthree \t four\n";
+    const std::string written = runIntoStreamWithoutRoom(collapseLineEnds, input);
+    EXPECT_EQ(written, runStreamPass(collapseLineEnds, input));
+    EXPECT_EQ(written, "one two three \t four ");
+}
+
+TEST(TranslateQuotes, WritesTheSameIntoAStreamWithoutRoomToReserve) {
+    // No LF, which a text-mode stream would widen.
+    const std::string input =
+        "\x93"
+        "a\x85\xb4\x93\xb4\xb4x\xe9\xa0plain ascii words\xb4";
+    const std::string written = runIntoStreamWithoutRoom(translateQuotes, input);
+    EXPECT_EQ(written, runStreamPass(translateQuotes, input));
+    EXPECT_EQ(written, "\"a...'\x93'x\xe9 plain ascii words'");
 }
 
 TEST(TranslateQuotes, MapsTheTypographicBytesToAscii) {
