@@ -1,12 +1,10 @@
 #include "platform/ui/private/code_page.h"
 
-#include "platform/os2/dos_query_cp.h"
-#include "platform/ui/private/code_page_tables.h"
+#include <iconv.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,17 +12,17 @@
 #include <set>
 #include <string>
 
+#include "platform/os2/dos_query_cp.h"
+#include "platform/ui/private/code_page_tables.h"
+
 CodePageTable::CodePageTable(const char16_t (&characters)[256]) : characters_(characters) {
     std::memset(bytes_, '?', sizeof bytes_);
-    for (int b = 0; b < 256; ++b)
-        bytes_[characters[b]] = static_cast<unsigned char>(b);
+    for (int b = 0; b < 256; ++b) bytes_[characters[b]] = static_cast<unsigned char>(b);
     // The glyph that a CR kept inside a line of the view shows as (see view_text.cpp),
     // unless a byte of the code page shows as it.
     if (std::find(characters, characters + 256, char16_t{0x266A}) == characters + 256)
         bytes_[0x266A] = 0x0D;
 }
-
-unsigned char CodePageTable::byte(QChar character) const { return bytes_[character.unicode()]; }
 
 QString CodePageTable::decode(const char* bytes, std::size_t length) const {
     QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
@@ -32,14 +30,6 @@ QString CodePageTable::decode(const char* bytes, std::size_t length) const {
     for (std::size_t i = 0; i < length; ++i)
         out[i] = QChar(characters_[static_cast<unsigned char>(bytes[i])]);
     return text;
-}
-
-std::string CodePageTable::encode(const QString& text) const {
-    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
-    const QChar* in = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        bytes[static_cast<std::size_t>(i)] = static_cast<char>(bytes_[in[i].unicode()]);
-    return bytes;
 }
 
 namespace {
@@ -125,4 +115,6 @@ const CodePageTable& codePageTable(unsigned long number) {
     return other ? *other : page437;
 }
 
-const CodePageTable& activeCodePageTable() { return codePageTable(currentCodePage()); }
+const CodePageTable& activeCodePageTable() {
+    return codePageTable(currentCodePage());
+}

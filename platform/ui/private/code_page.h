@@ -1,24 +1,22 @@
 #pragma once
 
 #include <QString>
-
 #include <string>
 
 // One single-byte code page: the character each byte shows as, and back.
 class CodePageTable {
-public:
+  public:
     explicit CodePageTable(const char16_t (&characters)[256]);
 
     QChar character(unsigned char byte) const { return QChar(characters_[byte]); }
     // The byte of that character; '?' for a character the code page lacks.
-    unsigned char byte(QChar character) const;
+    unsigned char byte(QChar character) const { return bytes_[character.unicode()]; }
 
     // Whole strings, byte for byte; no line-end handling.
     QString decode(const char* bytes, std::size_t length) const;
     QString decode(const std::string& bytes) const { return decode(bytes.data(), bytes.size()); }
-    std::string encode(const QString& text) const;
 
-private:
+  private:
     const char16_t* characters_;
     unsigned char bytes_[65536];  // reverse table; '?' where no byte maps
 };

@@ -1,9 +1,10 @@
 #include "platform/ui/private/view_text.h"
 
-#include "platform/ui/private/code_page.h"
-
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
+
+#include "platform/ui/private/code_page.h"
 
 namespace {
 
@@ -11,57 +12,178 @@ namespace {
 // tables map it back to 0x0D).
 constexpr char16_t keptCarriageReturn = 0x266A;
 
+bool isLineEnd(char16_t character) {
+    return character == u'\n' || character == lineSeparator ||
+           character == QChar::ParagraphSeparator;
+}
+
+char* putLineEnd(char* out, int format) {
+    if (format == 0)
+        *out++ = '\r';
+    *out++ = '\n';
+    return out;
+}
+
 void appendLineEnd(std::string& bytes, int format) {
     if (format == 0)
-        bytes += "\r\n";
-    else
-        bytes += '\n';
+        bytes += '\r';
+    bytes += '\n';
+}
+
+// The index in a block's text where that byte offset into it falls; an offset inside a
+// line separator's two bytes falls after it.
+int indexOfByte(QStringView text, long offset) {
+    qsizetype index = 0;
+    while (index < text.size() && offset > 0) {
+        offset -= text[index] == lineSeparator ? 2 : 1;
+        ++index;
+    }
+    return static_cast<int>(index);
+}
+
+// The index in a block's text where its line `line` (0 is the block's first) starts.
+int indexOfLine(QStringView text, int line) {
+    qsizetype index = 0;
+    while (line > 0) {
+        if (text[index++] == lineSeparator)
+            --line;
+    }
+    return static_cast<int>(index);
 }
 
 }  // namespace
 
-QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::size_t length,
-                          int format) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(length));
+ViewTextDecoder::ViewTextDecoder(const CodePageTable& page, int format)
+    : page_(page), format_(format) {}
+
+QChar ViewTextDecoder::lineEnd(qsizetype blockLength) {
+    if (linesInBlock_ < linesPerBlock && blockLength < blockCharacters) {
+        ++linesInBlock_;
+        return QChar(lineSeparator);
+    }
+    linesInBlock_ = 1;
+    return QChar(u'\n');
+}
+
+QString ViewTextDecoder::decode(const char* bytes, std::size_t length) {
+    // Each byte gives at most one character: the text is cut to size at the end.
+    QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
+    QChar* const begin = text.data();
+    QChar* out = begin;
+    qsizetype blockBegin = -blockLength_;  // the open block began in an earlier piece
+    const auto putLineEnd = [&] {
+        const qsizetype at = out - begin;
+        const QChar end = lineEnd(at - blockBegin);
+        *out++ = end;
+        if (end == u'\n')
+            blockBegin = at + 1;
+    };
     for (std::size_t i = 0; i < length; ++i) {
         const unsigned char byte = static_cast<unsigned char>(bytes[i]);
         if (byte == '\n') {
-            text += QLatin1Char('\n');
-        } else if (byte == '\r') {
-            if (format != 0) {
-                text += QChar(keptCarriageReturn);
-                continue;
-            }
-            text += QLatin1Char('\n');
-            if (i + 1 < length && bytes[i + 1] == '\n')
-                ++i;
+            const bool endsPair = afterCarriageReturn_;
+            afterCarriageReturn_ = false;
+            if (!endsPair)
+                putLineEnd();
+        } else if (byte == '\r' && format_ == 0) {
+            afterCarriageReturn_ = true;
+            putLineEnd();
         } else {
-            text += page.character(byte);
+            afterCarriageReturn_ = false;
+            *out++ = byte == '\r' ? QChar(keptCarriageReturn) : page_.character(byte);
         }
     }
+    text.truncate(out - begin);
+    blockLength_ = text.size() - blockBegin;
     return text;
+}
+
+QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::size_t length,
+                          int format) {
+    return ViewTextDecoder(page, format).decode(bytes, length);
+}
+
+void appendBytesOfViewText(const CodePageTable& page, QStringView text, int format,
+                           std::string& bytes) {
+    const std::size_t start = bytes.size();
+    bytes.resize(start + 2 * static_cast<std::size_t>(text.size()));
+    char* const begin = &bytes[0];
+    char* out = begin + start;
+    for (const QChar character : text) {
+        if (isLineEnd(character.unicode()))
+            out = putLineEnd(out, format);
+        else
+            *out++ = static_cast<char>(page.byte(character));
+    }
+    bytes.resize(static_cast<std::size_t>(out - begin));
 }
 
 std::string bytesFromViewText(const CodePageTable& page, const QString& text, int format) {
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()) + 16);
-    for (QChar character : text) {
-        if (character == QLatin1Char('\n') || character == QChar::ParagraphSeparator ||
-            character == QChar::LineSeparator)
-            appendLineEnd(bytes, format);
-        else
-            bytes += static_cast<char>(page.byte(character));
-    }
+    appendBytesOfViewText(page, text, format, bytes);
     return bytes;
+}
+
+std::size_t documentBytesBound(const QTextDocument& document) {
+    return 2 * static_cast<std::size_t>(document.characterCount()) + 2;
 }
 
 std::string documentBytes(const CodePageTable& page, const QTextDocument& document, int format) {
     std::string bytes;
+    bytes.reserve(documentBytesBound(document));
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin())
             appendLineEnd(bytes, format);
-        bytes += page.encode(block.text());
+        appendBytesOfViewText(page, block.text(), format, bytes);
     }
     return bytes;
+}
+
+int lineSeparatorsIn(QStringView text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), QChar(lineSeparator)));
+}
+
+long documentByteLength(const QTextDocument& document) {
+    long separators = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        separators += lineSeparatorsIn(block.text());
+    return static_cast<long>(document.characterCount()) - 1 + document.blockCount() - 1 +
+           separators;
+}
+
+int documentPosition(const QTextDocument& document, long offset) {
+    long remaining = std::max(0L, offset);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const long length = static_cast<long>(text.size()) + lineSeparatorsIn(text);
+        if (remaining <= length)
+            return block.position() + indexOfByte(text, remaining);
+        remaining -= length;
+        if (!block.next().isValid())
+            break;
+        remaining -= 2;  // the block's end
+        if (remaining < 0)
+            return block.position() + static_cast<int>(text.size()) + 1;
+    }
+    return document.characterCount() - 1;
+}
+
+long byteOffset(const QTextDocument& document, int position) {
+    const QTextBlock block = document.findBlock(position);
+    const QString text = block.text();
+    const qsizetype inBlock = std::min<qsizetype>(position - block.position(), text.size());
+    return static_cast<long>(position) + block.blockNumber() +
+           lineSeparatorsIn(QStringView(text).left(inBlock));
+}
+
+int lineStartPosition(const QTextDocument& document, unsigned long lineNumber) {
+    unsigned long remaining = lineNumber;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const unsigned long lines = 1 + static_cast<unsigned long>(lineSeparatorsIn(text));
+        if (remaining < lines)
+            return block.position() + indexOfLine(text, static_cast<int>(remaining));
+        remaining -= lines;
+    }
+    return document.characterCount() - 1;
 }

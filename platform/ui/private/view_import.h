@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+struct IWindowData;
+
+// The text view's import (IMultiLineEdit::importFromFile): inserts every byte of the file
+// but the last at the view's cursor, replacing a selection, as one change for undo.
+//
+// Big files go in piece after piece, each piece a call to the GUI thread: from a worker
+// the GUI thread runs its event loop between the pieces, so the window goes on answering
+// and shows the first screen of text at once, while the text stays locked against the
+// user (ViewWidget::lockText) until the last piece is in. From the GUI thread itself the
+// pieces follow each other at once. The file is read and decoded on the calling thread.
+//
+// Throws IAccessError when the file cannot be opened or read or holds fewer than 2 bytes;
+// nothing is inserted then. Returns the number of bytes inserted.
+unsigned long importFileInPieces(IWindowData& view, const std::string& name, int format);
