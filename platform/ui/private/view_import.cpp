@@ -14,7 +14,7 @@
 namespace {
 
 // Bytes read and decoded at a time: a piece costs the GUI thread a few milliseconds.
-constexpr std::size_t pieceBytes = std::size_t{1} << 20;
+constexpr std::size_t pieceBytes = std::size_t{1} << 21;
 
 class InputFile {
   public:

@@ -12,6 +12,9 @@ namespace {
 // tables map it back to 0x0D).
 constexpr char16_t keptCarriageReturn = 0x266A;
 
+// The decoder's mark for the bytes that end a line; no code page byte shows as it.
+constexpr char16_t lineEndMark = 0xFFFF;
+
 bool isLineEnd(char16_t character) {
     return character == u'\n' || character == lineSeparator ||
            character == QChar::ParagraphSeparator;
@@ -54,7 +57,12 @@ int indexOfLine(QStringView text, int line) {
 }  // namespace
 
 ViewTextDecoder::ViewTextDecoder(const CodePageTable& page, int format)
-    : page_(page), format_(format) {}
+    : afterCarriageReturn_(false) {
+    for (int b = 0; b < 256; ++b)
+        characters_[b] = page.character(static_cast<unsigned char>(b)).unicode();
+    characters_[static_cast<unsigned char>('\n')] = lineEndMark;
+    characters_[static_cast<unsigned char>('\r')] = format == 0 ? lineEndMark : keptCarriageReturn;
+}
 
 QChar ViewTextDecoder::lineEnd(qsizetype blockLength) {
     if (linesInBlock_ < linesPerBlock && blockLength < blockCharacters) {
@@ -68,31 +76,31 @@ QChar ViewTextDecoder::lineEnd(qsizetype blockLength) {
 QString ViewTextDecoder::decode(const char* bytes, std::size_t length) {
     // Each byte gives at most one character: the text is cut to size at the end.
     QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
-    QChar* const begin = text.data();
-    QChar* out = begin;
+    char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+    char16_t* out = begin;
     qsizetype blockBegin = -blockLength_;  // the open block began in an earlier piece
-    const auto putLineEnd = [&] {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    const bool carriageReturnEndsLines =
+        characters_[static_cast<unsigned char>('\r')] == lineEndMark;
+    for (std::size_t i = 0; i < length; ++i) {
+        const char16_t character = characters_[in[i]];
+        if (character != lineEndMark) {
+            *out++ = character;
+            continue;
+        }
+        // An LF right after a CR that ended a line ends the same line.
+        const bool afterCarriageReturn =
+            i == 0 ? afterCarriageReturn_ : carriageReturnEndsLines && in[i - 1] == '\r';
+        if (in[i] == '\n' && afterCarriageReturn)
+            continue;
         const qsizetype at = out - begin;
         const QChar end = lineEnd(at - blockBegin);
-        *out++ = end;
+        *out++ = end.unicode();
         if (end == u'\n')
             blockBegin = at + 1;
-    };
-    for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\n') {
-            const bool endsPair = afterCarriageReturn_;
-            afterCarriageReturn_ = false;
-            if (!endsPair)
-                putLineEnd();
-        } else if (byte == '\r' && format_ == 0) {
-            afterCarriageReturn_ = true;
-            putLineEnd();
-        } else {
-            afterCarriageReturn_ = false;
-            *out++ = byte == '\r' ? QChar(keptCarriageReturn) : page_.character(byte);
-        }
     }
+    if (length != 0)
+        afterCarriageReturn_ = carriageReturnEndsLines && in[length - 1] == '\r';
     text.truncate(out - begin);
     blockLength_ = text.size() - blockBegin;
     return text;

@@ -39,9 +39,8 @@ class ViewTextDecoder {
     // The line end that follows a block of that length so far.
     QChar lineEnd(qsizetype blockLength);
 
-    const CodePageTable& page_;
-    int format_;
-    bool afterCarriageReturn_ = false;
+    char16_t characters_[256];  // the code page's, with the line-end bytes marked
+    bool afterCarriageReturn_;
     int linesInBlock_ = 1;
     qsizetype blockLength_ = 0;  // characters of the open block from earlier pieces
 };
