@@ -22,6 +22,10 @@ CodePageTable::CodePageTable(const char16_t (&characters)[256]) : characters_(ch
     // unless a byte of the code page shows as it.
     if (std::find(characters, characters + 256, char16_t{0x266A}) == characters + 256)
         bytes_[0x266A] = 0x0D;
+    // The view's line ends inside a block and between paragraphs read as the line end
+    // they stand for.
+    bytes_[0x2028] = '\n';
+    bytes_[0x2029] = '\n';
 }
 
 QString CodePageTable::decode(const char* bytes, std::size_t length) const {

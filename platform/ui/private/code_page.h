@@ -9,7 +9,8 @@ class CodePageTable {
     explicit CodePageTable(const char16_t (&characters)[256]);
 
     QChar character(unsigned char byte) const { return QChar(characters_[byte]); }
-    // The byte of that character; '?' for a character the code page lacks.
+    // The byte of that character; '?' for a character the code page lacks. The line
+    // separator U+2028 and the paragraph separator U+2029 give LF, like '\n' itself.
     unsigned char byte(QChar character) const { return bytes_[character.unicode()]; }
 
     // Whole strings, byte for byte; no line-end handling.

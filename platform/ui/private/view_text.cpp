@@ -15,18 +15,6 @@ constexpr char16_t keptCarriageReturn = 0x266A;
 // The decoder's mark for the bytes that end a line; no code page byte shows as it.
 constexpr char16_t lineEndMark = 0xFFFF;
 
-bool isLineEnd(char16_t character) {
-    return character == u'\n' || character == lineSeparator ||
-           character == QChar::ParagraphSeparator;
-}
-
-char* putLineEnd(char* out, int format) {
-    if (format == 0)
-        *out++ = '\r';
-    *out++ = '\n';
-    return out;
-}
-
 void appendLineEnd(std::string& bytes, int format) {
     if (format == 0)
         bytes += '\r';
@@ -113,17 +101,21 @@ QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::siz
 
 void appendBytesOfViewText(const CodePageTable& page, QStringView text, int format,
                            std::string& bytes) {
-    const std::size_t start = bytes.size();
-    bytes.resize(start + 2 * static_cast<std::size_t>(text.size()));
-    char* const begin = &bytes[0];
-    char* out = begin + start;
+    // Through a small buffer, since a line end takes two bytes in format 0.
+    char buffer[8192];
+    char* const full = buffer + sizeof buffer - 2;
+    char* out = buffer;
     for (const QChar character : text) {
-        if (isLineEnd(character.unicode()))
-            out = putLineEnd(out, format);
-        else
-            *out++ = static_cast<char>(page.byte(character));
+        const unsigned char byte = page.byte(character);
+        if (byte == '\n' && format == 0)
+            *out++ = '\r';
+        *out++ = static_cast<char>(byte);
+        if (out >= full) {
+            bytes.append(buffer, static_cast<std::size_t>(out - buffer));
+            out = buffer;
+        }
     }
-    bytes.resize(static_cast<std::size_t>(out - begin));
+    bytes.append(buffer, static_cast<std::size_t>(out - buffer));
 }
 
 std::string bytesFromViewText(const CodePageTable& page, const QString& text, int format) {
@@ -177,10 +169,13 @@ int documentPosition(const QTextDocument& document, long offset) {
 }
 
 long byteOffset(const QTextDocument& document, int position) {
-    const QTextBlock block = document.findBlock(position);
-    const QString text = block.text();
-    const qsizetype inBlock = std::min<qsizetype>(position - block.position(), text.size());
-    return static_cast<long>(position) + block.blockNumber() +
+    const QTextBlock at = document.findBlock(position);
+    long separators = 0;
+    for (QTextBlock block = document.begin(); block.isValid() && block != at; block = block.next())
+        separators += lineSeparatorsIn(block.text());
+    const QString text = at.text();
+    const qsizetype inBlock = std::min<qsizetype>(position - at.position(), text.size());
+    return static_cast<long>(position) + at.blockNumber() + separators +
            lineSeparatorsIn(QStringView(text).left(inBlock));
 }
 
