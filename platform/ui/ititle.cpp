@@ -6,6 +6,9 @@
 #include "platform/ui/private/frame_data.h"
 #include "platform/ui/private/gui_thread.h"
 
+#include <QLatin1String>
+#include <QString>
+
 namespace {
 
 IString stringOf(const IResourceId& id) {
@@ -53,12 +56,11 @@ IString ITitle::viewText() const { return onGuiThread<IString>([&] { return view
 IString ITitle::text() const { return frame_->titleText(); }
 
 void ITitle::update() {
-    IString shown = objectText_;
-    if (!shown.isEmpty() && !viewText_.isEmpty())
-        shown += " - ";
-    shown += viewText_;
+    const char* const separator = !objectText_.isEmpty() && !viewText_.isEmpty() ? " - " : "";
     auto* frame = static_cast<FrameData*>(frame_->data());
-    frame->titleText = shown;
+    frame->titleText = objectText_ + separator + viewText_;
     if (frame->widget)
-        frame->widget->setWindowTitle(activeCodePageTable().decode(shown.asStdString()));
+        frame->widget->setWindowTitle(QString::fromUtf8(objectText_.asStdString()) +
+                                      QLatin1String(separator) +
+                                      activeCodePageTable().decode(viewText_.asStdString()));
 }
