@@ -29,7 +29,6 @@
 
 #include <QApplication>
 #include <QByteArray>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>

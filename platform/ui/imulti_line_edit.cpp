@@ -1,13 +1,5 @@
 #include "platform/ui/imulti_line_edit.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QTextCursor>
-#include <QTextDocument>
-#include <cstring>
-#include <string>
-
 #include "platform/base/iexception.h"
 #include "platform/ui/private/byte_file.h"
 #include "platform/ui/private/code_page.h"
@@ -17,6 +9,15 @@
 #include "platform/ui/private/view_text.h"
 #include "platform/ui/private/view_widget.h"
 #include "platform/ui/private/window_data.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cstring>
+#include <string>
 
 namespace {
 

@@ -1,10 +1,12 @@
 #include "platform/ui/private/code_page.h"
 
-#include <iconv.h>
+#include "platform/os2/dos_query_cp.h"
+#include "platform/ui/private/code_page_tables.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iconv.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,12 +14,10 @@
 #include <set>
 #include <string>
 
-#include "platform/os2/dos_query_cp.h"
-#include "platform/ui/private/code_page_tables.h"
-
 CodePageTable::CodePageTable(const char16_t (&characters)[256]) : characters_(characters) {
     std::memset(bytes_, '?', sizeof bytes_);
-    for (int b = 0; b < 256; ++b) bytes_[characters[b]] = static_cast<unsigned char>(b);
+    for (int b = 0; b < 256; ++b)
+        bytes_[characters[b]] = static_cast<unsigned char>(b);
     // The glyph that a CR kept inside a line of the view shows as (see view_text.cpp),
     // unless a byte of the code page shows as it.
     if (std::find(characters, characters + 256, char16_t{0x266A}) == characters + 256)

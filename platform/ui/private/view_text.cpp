@@ -1,10 +1,11 @@
 #include "platform/ui/private/view_text.h"
 
+#include "platform/ui/private/code_page.h"
+
 #include <QTextBlock>
 #include <QTextDocument>
-#include <algorithm>
 
-#include "platform/ui/private/code_page.h"
+#include <algorithm>
 
 namespace {
 

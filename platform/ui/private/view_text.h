@@ -2,11 +2,11 @@
 
 #include <QString>
 #include <QStringView>
+
 #include <cstddef>
 #include <string>
 
 class CodePageTable;
-class QTextBlock;
 class QTextDocument;
 
 // How the text view keeps its bytes in Qt's document, and the conversions both ways.
