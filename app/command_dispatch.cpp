@@ -1,5 +1,7 @@
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "app/set_menus_enabled.h"
+#include "app/settings_profile.h"
 #include "resources/resource_ids.h"
 
 // Every command of the menus and the accelerator table arrives here, on the GUI thread.
@@ -13,6 +15,8 @@ bool MainWindow::command(ICommandEvent& event) {
     case cmdOpenFile: openFile(); return true;
     case cmdReload: reloadAndStrip(); return true;
     case cmdReloadRaw: reloadRaw(); return true;
+    case cmdSaveAs: setMenusEnabled(*this, 0); saveAs(); return true;
+    case cmdSaveNoPrompt: setMenusEnabled(*this, 0); saveNoPrompt(); return true;
     case cmdAddUrls: return toggleOption(cmdAddUrls, AddUrl);
     case cmdLeaveUrls: return toggleOption(cmdLeaveUrls, MixUrl);
     case cmdUseClipboard: return toggleOption(cmdUseClipboard, ToClipboard);
@@ -29,6 +33,22 @@ bool MainWindow::command(ICommandEvent& event) {
     case cmdIgnoreLineEnds:
         return toggleExclusiveOption(cmdIgnoreLineEnds, NoNL, cmdIgnoreBreaks, NoBR);
     case cmdUseLoadPath: return toggleOption(cmdUseLoadPath, UseLoadDir);
+    case cmdPrint: printView(); return true;
+    case cmdCopy: view.copy(); return true;
+    case cmdCut: view.cut(); return true;
+    case cmdPaste: pasteIntoView(); return true;
+    case cmdSelectAll: selectAllText(); return true;
+    case cmdUndo: view.undo(); return true;
+    case cmdWordWrap: toggleWordWrap(); return true;
+    case cmdDefaultColors: resetToDefaultColors(); return true;
+    case cmdAbout: showAbout(); return true;
+    case cmdExitToWordProcessor: exitToWordProcessor();
+    case cmdConversionNote: appendConversionNote(); return true;
+    case cmdSaveSettings: saveSettings(*this); return true;
+    case cmdFont: chooseFont(); return true;
+    case cmdEnterSavePath: enterDefaultDirectory(0); return true;
+    case cmdEnterLoadPath: enterDefaultDirectory(1); return true;
+    case cmdEnterSaveExtent: enterDefaultExtent(); return true;
     default: return false;  // left to the platform
     }
 }

@@ -1,6 +1,8 @@
 #include "app/main_window.h"
 
+#include "app/check_file_access.h"
 #include "app/globals.h"
+#include "app/settings_profile.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -24,6 +26,7 @@ MainWindow::MainWindow(unsigned long id)
     ICommandHandler::handleEventsFor(this);
     IMenuHandler::handleEventsFor(this);
     disableFileCommands();
+    loadSettingsProfile();
     convertCommandLineFile();
     turnOnWordWrap();
     setCheckMarksFromFlags();
@@ -43,6 +46,16 @@ void MainWindow::installExceptionReporter() {
 void MainWindow::disableFileCommands() {
     for (unsigned long item : {cmdReloadRaw, cmdReload, cmdSaveAs, cmdSaveNoPrompt, cmdPrint})
         menuBar.disableItem(item);
+}
+
+// The profile's options are in force before the command-line conversion starts. Without a
+// profile the frame keeps the desktop's placement.
+void MainWindow::loadSettingsProfile() {
+    if (locateIniFile() == accessMissing)
+        return;
+    loadSettings(*this);
+    sizeTo(ISize(Xsize, Ysize));
+    moveTo(IPoint(Xpoint, Ypoint));
 }
 
 // The worker's first window call waits for the message loop, so the rest of the

@@ -34,6 +34,19 @@ public:
     void reloadAndStrip();
     // Loads currentFile into the view unconverted, on a worker thread.
     void reloadRaw();
+    // The About box: the program's title and its notice.
+    void showAbout();
+
+    // Save - No Prompt: the text into the proposed save name, on a worker thread.
+    void saveNoPrompt();
+    // Save As: the file dialog with the proposed save name, then the same save.
+    void saveAs();
+
+    // The dialogs of the default directories (which 0: save, else load) and extension.
+    void enterDefaultDirectory(int which);
+    void enterDefaultExtent();
+    // The font dialog for the view's font.
+    void chooseFont();
 
     int sourceOpened = 0;  // 1 when the last conversion opened its source and ran its passes
     IMultiLineEdit view;
@@ -47,6 +60,7 @@ private:
     // Constructor steps.
     void installExceptionReporter();
     void disableFileCommands();
+    void loadSettingsProfile();
     void turnOnWordWrap();
     void setCheckMarksFromFlags();
     void convertCommandLineFile();
@@ -63,6 +77,18 @@ private:
     bool replaceSpacesInFileNames();
     void useUnderscoresInFileNames(bool replace);
     [[noreturn]] void exitProgram();
+
+    // Exit to Word Processor; returns only by an IException when the copy fails.
+    [[noreturn]] void exitToWordProcessor();
+    void copyWholeTextForHandOver();
+
+    // Text-view commands.
+    void printView();
+    void pasteIntoView();
+    void selectAllText();
+    void toggleWordWrap();
+    void resetToDefaultColors();
+    void appendConversionNote();
 
     // Edit menu.
     void updateEditMenu();

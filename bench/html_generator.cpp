@@ -29,7 +29,6 @@ class Random {
     std::uint64_t state_;
 };
 
-constexpr std::uint64_t kSeed = 0x44656C6163657231ull;
 constexpr std::size_t kFlushAt = 1 << 20;
 constexpr std::size_t kWrapColumn = 72;
 constexpr std::size_t kLongLineWords = 2000;  // a page saved with its paragraphs unwrapped
@@ -132,7 +131,7 @@ class PageWriter {
 
 class PageGenerator {
   public:
-    explicit PageGenerator(PageWriter& out) : out_(out), random_(kSeed) {}
+    PageGenerator(PageWriter& out, std::uint64_t seed) : out_(out), random_(seed) {}
 
     void head() {
         out_.put("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">");
@@ -309,13 +308,13 @@ struct FileCloser {
 
 }  // namespace
 
-std::uint64_t writeGeneratedPage(const char* path, std::uint64_t bytes) {
+std::uint64_t writeGeneratedPage(const char* path, std::uint64_t bytes, std::uint64_t seed) {
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path, "wb"));
     if (!file) {
         return 0;
     }
     PageWriter out(file.get());
-    PageGenerator page(out);
+    PageGenerator page(out, seed);
     page.head();
     while (out.written() < bytes) {
         page.section();

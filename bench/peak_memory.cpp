@@ -11,7 +11,10 @@ extern char** environ;
 
 namespace bench {
 
-std::uint64_t peakResidentBytes() {
+namespace {
+
+// One "NAME: N kB" line of /proc/self/status, in bytes; 0 when it is not there.
+std::uint64_t statusBytes(const char* format) {
     std::FILE* status = std::fopen("/proc/self/status", "r");
     if (!status) {
         return 0;
@@ -19,12 +22,22 @@ std::uint64_t peakResidentBytes() {
     char line[256];
     unsigned long long kilobytes = 0;
     while (std::fgets(line, sizeof line, status)) {
-        if (std::sscanf(line, "VmHWM: %llu kB", &kilobytes) == 1) {
+        if (std::sscanf(line, format, &kilobytes) == 1) {
             break;
         }
     }
     std::fclose(status);
     return static_cast<std::uint64_t>(kilobytes) * 1024;
+}
+
+}  // namespace
+
+std::uint64_t peakResidentBytes() {
+    return statusBytes("VmHWM: %llu kB");
+}
+
+std::uint64_t residentBytes() {
+    return statusBytes("VmRSS: %llu kB");
 }
 
 bool runCapturingOutput(const std::vector<std::string>& argv, std::string& output) {

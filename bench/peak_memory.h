@@ -11,6 +11,9 @@ namespace bench {
 // runCapturingOutput measures only what it does itself, not what its parent held.
 std::uint64_t peakResidentBytes();
 
+// The resident set size of this process now (VmRSS), in bytes; 0 when the kernel does not tell.
+std::uint64_t residentBytes();
+
 // Starts `argv[0]` with the arguments that follow as a new process, in the current
 // directory, and collects everything it writes to its standard output. Returns false when
 // it cannot be started or does not exit with status 0.

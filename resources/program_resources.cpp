@@ -11,6 +11,8 @@ const IResourceTables& programResources() {
         t.stringCount = stringTableSize;
         t.icons = &mainIconResource;
         t.iconCount = 1;
+        t.dialogs = dialogTemplates;
+        t.dialogCount = dialogTemplateCount;
         return t;
     }();
     return tables;

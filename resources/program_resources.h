@@ -13,3 +13,5 @@ extern const IAcceleratorTableResource mainAcceleratorTable;
 extern const IIconResource mainIconResource;
 extern const IStringResource* const stringTable;
 extern const std::size_t stringTableSize;
+extern const IDialogResource* const dialogTemplates;
+extern const std::size_t dialogTemplateCount;

@@ -55,16 +55,32 @@ constexpr unsigned long cmdEnterLoadPath = 1066;
 constexpr unsigned long cmdUseLoadPath = 1067;
 constexpr unsigned long cmdEnterSaveExtent = 1068;
 
+// The dialogs of the default directories and of the default extension, and their controls.
+constexpr unsigned long dlgDefaultDirectory = 4115;
+constexpr unsigned long dlgDefaultExtent = 4116;
+// The push buttons, and the results the dialogs end with: OK (also the Enter key) and
+// Cancel (also the Esc key and Close).
+constexpr unsigned long dlgOk = 1;
+constexpr unsigned long dlgCancel = 2;
+constexpr unsigned long dlgEntryField = 5635;
+constexpr unsigned long dlgLabel = 5636;
+
 // Ids of the texts that are not help lines.
 // The title's object text until a file is shown.
 constexpr unsigned long strTitleAtStart = 100;
 // The program's name and version, a title of boxes; also the About entry's help line.
 constexpr unsigned long strProgramTitle = 1040;
+// The title of the font dialog.
+constexpr unsigned long strFontDialogTitle = 2001;
 // The title's view text when a source cannot be opened.
 constexpr unsigned long strUnableToOpen = 2002;
+// The About box's text.
+constexpr unsigned long strAboutText = 2004;
 // The save worker's one error box.
 constexpr unsigned long strWriteError = 2007;
 // The save worker's question before it replaces a file.
 constexpr unsigned long strOverwriteQuestion = 2008;
+// The conversion note of Ctrl+P, followed in the view by the program's title.
+constexpr unsigned long strConversionNote = 2009;
 // The title of the box for an access error inside a conversion.
 constexpr unsigned long strConversionException = 2010;

@@ -56,9 +56,15 @@ constexpr IStringResource strings[] = {
     {cmdUseLoadPath, " Enable use of the default drive and directory for HTML files."},
     {cmdEnterSaveExtent, " Default extent for stripped file."},
 
+    {strFontDialogTitle, " Open Font Dialog"},
     {strUnableToOpen, " Unable to open file"},
+    {strAboutText,
+     "\n Delacer version 1.20\n Turns web pages saved as HTML files into plain text.\n\n"
+     " Written by the Delacer developers. All rights reserved.\n\n"
+     " Contact: the support address on the Delacer web page"},
     {strWriteError, " File creation or File write error."},
     {strOverwriteQuestion, " File exists - overwrite ?"},
+    {strConversionNote, "\n This Web page was converted to ascii text by\n"},
     {strConversionException,
      " An exception occurred - please exit Delacer and e-mail the page's URL information to"
      " the support address on the Delacer web page"},

@@ -58,8 +58,9 @@ public:
 
     // True when the dialog ended with OK.
     bool pressedOK() const { return result_ == ok; }
-    // The button that ended the dialog: 1 OK, 2 Cancel (also for a dialog closed otherwise).
-    unsigned long systemReturnCode() const { return result_; }
+    // The window system's error code for the dialog: 0 when it worked, as Qt's own dialog
+    // always does. How it ended is pressedOK's answer.
+    unsigned long systemReturnCode() const { return 0; }
     // The chosen file's absolute path; index 0 is the only file. Empty after Cancel.
     IString fileName(unsigned long index = 0) const;
     unsigned long selectedFileCount() const { return pressedOK() ? 1 : 0; }

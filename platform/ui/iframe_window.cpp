@@ -4,9 +4,11 @@
 #include "platform/ui/ievent.h"
 #include "platform/ui/iresource_library.h"
 #include "platform/ui/private/accelerator_filter.h"
+#include "platform/ui/private/dialog_widget.h"
 #include "platform/ui/private/event_dispatch.h"
 #include "platform/ui/private/frame_data.h"
 #include "platform/ui/private/gui_thread.h"
+#include "platform/ui/private/window_widget.h"
 
 #include <QEvent>
 #include <QIcon>
@@ -39,6 +41,17 @@ private:
     FrameData* frame_;
 };
 
+DialogWidget* dialogWidgetOf(const IWindow& frame) {
+    return dynamic_cast<DialogWidget*>(frame.data()->widget.data());
+}
+
+DialogWidget& dialogOf(const IFrameWindow& frame) {
+    DialogWidget* dialog = dialogWidgetOf(frame);
+    if (!dialog)
+        throw IInvalidRequest("The frame was not built from a dialog template");
+    return *dialog;
+}
+
 Qt::WindowFlags flagsFor(const IFrameWindow::Style& style) {
     Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint;
     if (style.has(IFrameWindow::titleBar))
@@ -70,6 +83,8 @@ FrameData* frameDataOf(QWidget* widget) {
          window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
         if (auto* frame = dynamic_cast<FrameWidget*>(window))
             return frame->frame();
+        if (auto* dialog = dynamic_cast<DialogWidget*>(window))
+            return dialog->frame();
         if (window->windowType() != Qt::Popup)
             return nullptr;  // a dialog or another top-level window of its own
     }
@@ -96,7 +111,42 @@ IFrameWindow::IFrameWindow(const IResourceId& id, const Style& style)
     });
 }
 
+IFrameWindow::IFrameWindow(const IResourceId& id, IWindow* owner, FrameSource)
+    : IWindow(new FrameData(id.id())) {
+    const IResourceLibrary& library = id.resourceLibrary();
+    const IDialogResource* dialog = library.dialog(id.id());
+    if (!dialog)
+        throw IAccessError(("Dialog resource " + std::to_string(id.id()) + " not found").c_str());
+    callOnGuiThread([&] {
+        auto* frame = static_cast<FrameData*>(data());
+        QWidget* ownerWidget = widgetOf(owner);
+        frame->widget =
+            new DialogWidget(frame, *dialog, ownerWidget ? ownerWidget->window() : nullptr);
+        frame->titleText = dialog->title;
+        frame->accelerators = library.acceleratorTable(id.id());
+        if (frame->accelerators)
+            installAcceleratorFilter();
+    });
+}
+
 IFrameWindow::~IFrameWindow() = default;
+
+IFrameWindow& IFrameWindow::showModally() {
+    callOnGuiThread([&] { dialogOf(*this).runModally(); });
+    return *this;
+}
+
+IFrameWindow& IFrameWindow::dismiss(unsigned long result) {
+    callOnGuiThread([&] { dialogOf(*this).dismiss(static_cast<unsigned short>(result)); });
+    return *this;
+}
+
+unsigned short IFrameWindow::result() const {
+    return onGuiThread<unsigned short>([&] {
+        DialogWidget* dialog = dialogWidgetOf(*this);
+        return dialog ? dialog->result() : static_cast<unsigned short>(0);
+    });
+}
 
 IFrameWindow& IFrameWindow::setIcon(const IResourceId& iconId) {
     const IIconResource* icon = iconId.resourceLibrary().icon(iconId.id());
@@ -116,6 +166,8 @@ IFrameWindow& IFrameWindow::setClient(IWindow* client) {
     callOnGuiThread([&] {
         auto* frame = static_cast<FrameData*>(data());
         QMainWindow* window = frame->mainWindow();
+        if (!window)
+            throw IInvalidRequest("A frame built from a dialog template has no client");
         if (QWidget* old = window->takeCentralWidget())
             old->setParent(nullptr);
         frame->client = client;

@@ -38,7 +38,29 @@ public:
     static Style defaultStyle();
 
     explicit IFrameWindow(const IResourceId& id, const Style& style = defaultStyle());
+
+    // Where a frame and its controls come from: the dialog template with the frame's id.
+    enum FrameSource { dialogResource = 2 };
+    // A dialog frame built from the dialog template with that id in the id's resource
+    // library: its title, place, size and controls (in the template's dialog units of the
+    // system font), each control a child window with its id. The owner (a frame, or the
+    // desktop or null for none) is the window the dialog belongs to. The frame is hidden
+    // until show() or showModally(). IAccessError when there is no such template.
+    //
+    // Each push button issues its id as a command to the frame's command handlers; the
+    // Enter key presses the default push button, the Esc key issues command 2, the Tab key
+    // follows the template's order of controls, and closing the frame (its system menu's
+    // Close, its close button) dismisses it with 2.
+    IFrameWindow(const IResourceId& id, IWindow* owner, FrameSource source);
     ~IFrameWindow() override;
+
+    // Dialog frames only (IInvalidRequest for others). showModally shows the frame modal to
+    // the application (its owner takes no input meanwhile) and returns once it has been
+    // dismissed; the frame is hidden then. dismiss hides the frame and ends its modal run;
+    // result is the value last passed to dismiss, as the old 16-bit result (0 before).
+    IFrameWindow& showModally();
+    IFrameWindow& dismiss(unsigned long result);
+    unsigned short result() const;
 
     // Icon from the icon resource with that id; IAccessError when there is none.
     IFrameWindow& setIcon(const IResourceId& iconId);

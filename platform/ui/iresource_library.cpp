@@ -41,6 +41,10 @@ const IIconResource* IResourceLibrary::icon(unsigned long id) const {
     return findById(tables_.icons, tables_.iconCount, id);
 }
 
+const IDialogResource* IResourceLibrary::dialog(unsigned long id) const {
+    return findById(tables_.dialogs, tables_.dialogCount, id);
+}
+
 const IResourceLibrary& IResourceId::resourceLibrary() const {
     return library_ ? *library_ : IApplication::currentApplication().userResourceLibrary();
 }

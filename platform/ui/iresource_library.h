@@ -22,6 +22,7 @@ public:
     const IAcceleratorTableResource* acceleratorTable(unsigned long id) const;
     const IStringResource* string(unsigned long id) const;
     const IIconResource* icon(unsigned long id) const;
+    const IDialogResource* dialog(unsigned long id) const;
 
 private:
     IResourceTables tables_;

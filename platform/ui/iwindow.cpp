@@ -32,6 +32,16 @@ public:
 std::unordered_map<unsigned long long, IWindow*> liveWindows;
 std::atomic<unsigned long long> nextSerial{1};
 
+// Qt's own limit of a widget's size. Geometry asked for beyond it (a hand-edited profile)
+// is held to it, so that no sum of coordinates overflows.
+int clampedLength(long length) {
+    return static_cast<int>(std::clamp<long>(length, 0, QWIDGETSIZE_MAX));
+}
+
+int clampedCoordinate(long coordinate) {
+    return static_cast<int>(std::clamp<long>(coordinate, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
 int desktopHeight() {
     QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->geometry().height() : 0;
@@ -102,7 +112,8 @@ IWindow::~IWindow() {
         auto& windows = handler->windows_;
         windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
     }
-    delete data_->widget.data();
+    if (data_->ownsWidget)
+        delete data_->widget.data();
     delete data_;
 }
 
@@ -145,9 +156,9 @@ IWindow& IWindow::sizeTo(const ISize& size) {
             return;
         // Keep the lower-left corner where it is, as the desktop's frames do.
         const QRect frame = data_->wantedFrame();
-        const int height = static_cast<int>(size.height());
-        data_->placeFrame(QRect(frame.left(), frame.bottom() + 1 - height,
-                                static_cast<int>(size.width()), height));
+        const int height = clampedLength(size.height());
+        data_->placeFrame(
+            QRect(frame.left(), frame.bottom() + 1 - height, clampedLength(size.width()), height));
     });
     return *this;
 }
@@ -157,8 +168,8 @@ IWindow& IWindow::moveTo(const IPoint& position) {
         if (!data_->widget)
             return;
         QRect frame = data_->wantedFrame();
-        frame.moveTo(static_cast<int>(position.x()),
-                     desktopHeight() - static_cast<int>(position.y()) - frame.height());
+        frame.moveTo(clampedCoordinate(position.x()),
+                     desktopHeight() - clampedCoordinate(position.y()) - frame.height());
         data_->placeFrame(frame);
     });
     return *this;

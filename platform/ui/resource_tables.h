@@ -109,6 +109,60 @@ struct IIconResource {
     std::size_t size;
 };
 
+// ---- Dialog templates -----------------------------------------------------------
+
+// A place and size in dialog units: x and width in quarters of the system font's average
+// character width, y and height in eighths of its character height. (x, y) is the
+// lower-left corner and y grows upward: a frame's place is relative to the desktop, a
+// control's to its frame.
+struct IDialogRectangle {
+    int x;
+    int y;
+    int width;
+    int height;
+};
+
+enum class IDialogControlKind {
+    pushButton,  // issues its id as a command to the frame's command handlers
+    staticText,  // a label, drawn from the top-left corner of its rectangle
+    entryField,  // one line of text that scrolls sideways while it is typed
+};
+
+// Style bits of a dialog control; combine with |.
+enum IDialogControlStyle : unsigned {
+    noControlStyle = 0,
+    controlVisible = 1u << 0,  // shown with its frame; without it the control starts hidden
+    tabStop = 1u << 1,         // the Tab key stops here, in the template's order of controls
+    defaultButton = 1u << 2,   // the push button that the Enter key presses
+    entryMargin = 1u << 3,     // an entry field's border lies around its rectangle
+};
+
+struct IDialogControlResource {
+    IDialogControlKind kind;
+    unsigned long id;
+    const char* text;  // bytes of code page 437/850
+    IDialogRectangle place;
+    unsigned style;
+};
+
+// Style bits of a dialog frame; combine with |. A dialog frame always has a dialog
+// border: it cannot be resized, minimised or maximised.
+enum IDialogFrameStyle : unsigned {
+    noFrameStyle = 0,
+    dialogTitleBar = 1u << 0,
+    dialogSystemMenu = 1u << 1,  // with its Close entry (and the title bar's close button)
+};
+
+// A dialog template: a frame and its controls, in tab order.
+struct IDialogResource {
+    unsigned long id;
+    const char* title;  // bytes of code page 437/850
+    IDialogRectangle place;
+    unsigned style;
+    const IDialogControlResource* controls;
+    std::size_t controlCount;
+};
+
 // Everything one resource library holds. Absent kinds have a null pointer and count 0.
 struct IResourceTables {
     const IMenuResource* menus = nullptr;
@@ -119,4 +173,6 @@ struct IResourceTables {
     std::size_t stringCount = 0;
     const IIconResource* icons = nullptr;
     std::size_t iconCount = 0;
+    const IDialogResource* dialogs = nullptr;
+    std::size_t dialogCount = 0;
 };

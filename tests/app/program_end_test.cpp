@@ -215,8 +215,7 @@ void ProgramEndTest::everyOtherCommandAfterAFailedConversionAborts() {
     QVERIFY(QFile::exists(tmp2()));
 }
 
-// The same through the keys: F3 is Exit; Ctrl+P, whose action is not built in yet, meets
-// the fatal check all the same.
+// The same through the keys: F3 is Exit; Ctrl+P, the conversion note, meets the fatal check.
 void ProgramEndTest::keysAfterAFailedConversion_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QByteArray>("output");

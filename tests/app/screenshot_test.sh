@@ -1,18 +1,10 @@
 #!/usr/bin/env bash
-# Starts the program on an X server of its own (Xvfb, with a window manager so the frame
-# has its title bar), waits for its window, saves a picture of the screen as
-# PICTURE and checks that it is not blank; then leaves the program with Alt+X and checks
-# that it ended with status 0. Exit status 77 (skipped) when Xvfb is missing.
+# Run by tests/support/x_session.sh under a window manager: starts the program, waits for its
+# window, checks that the window manager decorated it (the frame around the client is larger
+# than the client), saves a picture of the screen as PICTURE and checks that it is not blank;
+# then leaves the program with Alt+X and checks that it ended with status 0.
 #   screenshot_test.sh DELACER GRAB_SCREEN PICTURE
 set -euo pipefail
-if [[ -z "${SCREENSHOT_SESSION:-}" ]]; then
-  for tool in xvfb-run xdotool; do
-    command -v "$tool" >/dev/null || { echo "$tool is missing"; exit 77; }
-  done
-  export SCREENSHOT_SESSION=1
-  # -n: start looking for a free display away from the other X tests, which start at 99.
-  exec xvfb-run -a -n 170 -s "-screen 0 800x600x24" bash "$0" "$@"
-fi
 
 delacer=$1 grab=$2 picture=$3
 # The program must talk to this X server, whatever the test run's platform is.
@@ -21,15 +13,9 @@ unset QT_QPA_PLATFORM
 # then is not a leak of the program, but LeakSanitizer would fail the exit status.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 work=$(mktemp -d)
-trap 'kill "$wm" "$program" 2>/dev/null || true; rm -rf "$work"' EXIT
+program=
+trap 'kill "$program" 2>/dev/null || true; rm -rf "$work"' EXIT
 
-if command -v twm >/dev/null; then
-  # Place new windows at once, where they ask to be, instead of waiting for a click.
-  printf 'RandomPlacement\nUsePPosition "on"\n' > "$work/twmrc"
-  twm -f "$work/twmrc" >/dev/null 2>&1 & wm=$!
-else
-  wm=
-fi
 touch "$work/__tmp2__"
 (cd "$work" && exec "$delacer") & program=$!
 
@@ -39,6 +25,16 @@ name=$(xdotool getwindowname "$window")
 [[ "$name" == " Delacer version 1.20 - turns saved web pages into plain text" ]] ||
   { echo "unexpected title \"$name\""; exit 1; }
 echo "window $window: \"$name\""
+
+# The window manager puts each client into a frame window of its own, with the title bar.
+height_of() { xwininfo -id "$1" | awk '/^ *Height:/ { print $2 }'; }
+tree=$(xwininfo -id "$window" -tree)
+root=$(awk '/Root window id:/ { print $4 }' <<<"$tree")
+frame=$(awk '/Parent window id:/ { print $4 }' <<<"$tree")
+[[ -n "$frame" && "$frame" != "$root" ]] || { echo "the window manager did not frame the window"; exit 1; }
+(( $(height_of "$frame") > $(height_of "$window") )) ||
+  { echo "the frame $frame has no title bar: $(height_of "$frame") px high, client $(height_of "$window") px"; exit 1; }
+echo "decorated: frame $frame is $(height_of "$frame") px high, the client $(height_of "$window") px"
 
 # The window is mapped before it is painted: take pictures until one shows its texts
 # (anti-aliased text brings many shades; an unpainted screen has a handful of colours).

@@ -1,26 +1,16 @@
 #!/usr/bin/env bash
-# Runs the built program as a user would: under a virtual X server it converts a page named on
-# the command line into an output file, then Alt+X ends it. Checks the output file's bytes,
-# the exit status and that the temporary file "__tmp2__" is gone.
+# Runs the built program as a user would: on the X server of tests/support/x_session.sh it
+# converts a page named on the command line into an output file, then Alt+X ends it. Checks
+# the output file's bytes, the exit status and that the temporary file "__tmp2__" is gone.
 #
 # Usage: convert_and_exit.sh PATH-TO-DELACER
-# Exit status 0 on success, 77 when Xvfb or xdotool is missing (ctest reports a skip).
 set -uo pipefail
 
 program=$1
-for tool in Xvfb xdotool; do
-    if ! command -v "$tool" >/dev/null; then
-        echo "SKIP: $tool is not installed"
-        exit 77
-    fi
-done
-
 work=$(mktemp -d)
-xvfb_pid=
 delacer_pid=
 cleanup() {
     [ -n "$delacer_pid" ] && kill "$delacer_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -53,13 +43,6 @@ printf '%s\n' \
 # end, and the end-of-file byte 0x1A of an exported text file. &eacute; is byte 130.
 printf 'Delacer\r\n\r\nFish & chips, caf\202, ABC\r\n\r\none\r\ntwo\r\n\r\n\r\n\032' \
     >"$work/expected.txt"
-
-# Our own server on a display it picks itself, so parallel runs never collide.
-mkfifo "$work/display"
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-read -r -t 30 display <"$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$display"
 
 # Alt+X ends the program through exit, which destroys no window: what Qt's caches hold then
 # is not a leak of the program, but LeakSanitizer would fail the exit status.

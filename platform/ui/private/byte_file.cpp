@@ -1,14 +1,16 @@
 #include "platform/ui/private/byte_file.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
+
+#include "platform/replace_file/replace_file.h"
 
 extern char** environ;
 
@@ -27,17 +29,10 @@ bool writeAll(int fd, const std::string& bytes) {
     return true;
 }
 
-std::string directoryOf(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : name.substr(0, slash);
-}
-
 // Writing into a pipe whose reader has gone must fail the write, not end the process:
 // SIGPIPE is held off on this thread for the time of the write, and a pending one taken.
 class SigpipeBlock {
-public:
+  public:
     SigpipeBlock() {
         sigemptyset(&pipeSignal_);
         sigaddset(&pipeSignal_, SIGPIPE);
@@ -53,7 +48,7 @@ public:
         pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
     }
 
-private:
+  private:
     sigset_t pipeSignal_;
     sigset_t previous_;
 };
@@ -87,20 +82,6 @@ bool printBytes(const std::string& bytes) {
     return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The file-creation mask, read without changing it (umask() would, for every thread).
-mode_t processUmask() {
-    mode_t mask = 022;
-    if (std::FILE* status = std::fopen("/proc/self/status", "r")) {
-        char line[256];
-        unsigned value;
-        while (std::fgets(line, sizeof line, status))
-            if (std::sscanf(line, "Umask: %o", &value) == 1)
-                mask = static_cast<mode_t>(value);
-        std::fclose(status);
-    }
-    return mask;
-}
-
 }  // namespace
 
 bool isPrinterName(const std::string& name) {
@@ -115,30 +96,12 @@ bool readWholeFile(const std::string& name, std::string& bytes) {
     bytes.clear();
     char buffer[65536];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        bytes.append(buffer, got);
+    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
     const bool ok = !std::ferror(file);
     std::fclose(file);
     return ok;
 }
 
 bool writeWholeFile(const std::string& name, const std::string& bytes) {
-    if (isPrinterName(name))
-        return printBytes(bytes);
-    struct stat existing;
-    const bool exists = ::stat(name.c_str(), &existing) == 0;
-    if (exists && (!S_ISREG(existing.st_mode) || ::access(name.c_str(), W_OK) != 0))
-        return false;
-    std::string temporary = directoryOf(name) + "/.delacer-XXXXXX";
-    const int fd = ::mkstemp(&temporary[0]);
-    if (fd < 0)
-        return false;
-    const mode_t mode = exists ? (existing.st_mode & 07777) : (0666 & ~processUmask());
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    if (ok)
-        ok = std::rename(temporary.c_str(), name.c_str()) == 0;
-    if (!ok)
-        ::unlink(temporary.c_str());
-    return ok;
+    return isPrinterName(name) ? printBytes(bytes) : replaceFile(name, bytes);
 }

@@ -7,11 +7,10 @@
 // Reads the whole file in binary. False when it cannot be opened or read.
 bool readWholeFile(const std::string& name, std::string& bytes);
 
-// Writes `bytes` as the whole new contents of the file `name`. A disk file is written
-// to a temporary file beside it and renamed over the old one only once complete, so a
-// failure leaves an existing file as it was; an existing file that may not be written
-// is not replaced. The device name "PRN" (any case) pipes the bytes to `lp` (found on
-// PATH). False on any failure.
+// Writes `bytes` as the whole new contents of the file `name`, replaced as replaceFile
+// says (links followed, permission bits kept, a read-only file never replaced, the old
+// contents kept when a write fails wherever the file system allows). The device name
+// "PRN" (any case) pipes the bytes to `lp` (found on PATH). False on any failure.
 bool writeWholeFile(const std::string& name, const std::string& bytes);
 
 // True for the printer's device name.

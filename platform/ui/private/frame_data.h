@@ -13,11 +13,14 @@
 class IWindow;
 
 // The layer's data of a frame. The frame's widget is a QMainWindow: menu bar, status
-// bar (the information area) and central widget (the client).
+// bar (the information area) and central widget (the client); or, for a frame built from
+// a dialog template, a DialogWidget.
 struct FrameData : IWindowData {
     using IWindowData::IWindowData;
 
-    QMainWindow* mainWindow() const { return static_cast<QMainWindow*>(widget.data()); }
+    // Null for a frame built from a dialog template, which has no menu bar, information
+    // area or client.
+    QMainWindow* mainWindow() const { return qobject_cast<QMainWindow*>(widget.data()); }
 
     const IAcceleratorTableResource* accelerators = nullptr;
     IWindow* client = nullptr;

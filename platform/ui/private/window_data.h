@@ -22,6 +22,7 @@ struct IWindowData {
     unsigned long long serial = 0;  // unique for the life of the process
     IWindow* window = nullptr;
     QPointer<QWidget> widget;
+    bool ownsWidget = true;  // false for a window that wraps a control of a dialog template
     std::vector<IHandler*> handlers;  // in order of attachment; the last is asked first
 
     // The palette roles that this kind of window paints its text and background with.

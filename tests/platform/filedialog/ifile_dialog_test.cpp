@@ -193,7 +193,7 @@ private slots:
 
         QVERIFY(seen.opened);
         QCOMPARE(dialog.pressedOK(), ok);
-        QCOMPARE(dialog.systemReturnCode(), ok ? 1ul : 2ul);
+        QCOMPARE(dialog.systemReturnCode(), 0ul);  // no error, whichever button
         QCOMPARE(QString::fromUtf8(dialog.fileName(0).c_str()), fileName);
         QCOMPARE(dialog.selectedFileCount(), ok ? 1ul : 0ul);
         QCOMPARE(seen.unexpectedWindows, 0);

@@ -1,5 +1,5 @@
 // Frame geometry on a desktop that decorates its windows (run under Xvfb with twm by
-// decorated_frame_test.sh): a hidden frame has no title bar or border yet, and the size
+// tests/support/x_session.sh): a hidden frame has no title bar or border yet, and the size
 // and position asked for before it is shown must hold for the decorated frame, so that
 // saving and restoring the geometry does not grow or move the window each time.
 #include "tests/platform/ui/test_resources.h"
@@ -16,8 +16,9 @@ class DecoratedFrameTest : public QObject {
 
 private slots:
     void initTestCase() {
-        if (QGuiApplication::platformName() != "xcb")
-            QSKIP("needs an X server with a window manager");
+        // A skip here would hide a broken X session: x_session.sh always gives one.
+        QVERIFY2(QGuiApplication::platformName() == "xcb",
+                 "needs an X server with a window manager (tests/support/x_session.sh --wm)");
         test_resources::install();
     }
 

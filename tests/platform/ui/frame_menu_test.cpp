@@ -398,6 +398,51 @@ private slots:
         QCOMPARE(file->font().family(), QString("DejaVu Serif"));
         QCOMPARE(IFont(menuBar_).pointSize(), 15ul);
     }
+
+    // Each of the six colours resets alone: the others stay as they were set.
+    void eachMenuColourResetsAlone_data() {
+        QTest::addColumn<int>("reset");
+        const char* names[] = {"highlight background", "highlight foreground",
+                               "disabled background",  "disabled foreground",
+                               "background",           "foreground"};
+        for (int i = 0; i < 6; ++i)
+            QTest::newRow(names[i]) << i;
+    }
+    void eachMenuColourResetsAlone() {
+        QFETCH(int, reset);
+        IMenu& menu = *menuBar_;
+        struct Colour {
+            std::function<void(const IColor&)> set;
+            std::function<void()> reset;
+            std::function<IColor()> get;
+        };
+        const Colour colours[] = {
+            {[&](const IColor& c) { menu.setHiliteBackgroundColor(c); },
+             [&] { menu.resetHiliteBackgroundColor(); },
+             [&] { return menu.hiliteBackgroundColor(); }},
+            {[&](const IColor& c) { menu.setHiliteForegroundColor(c); },
+             [&] { menu.resetHiliteForegroundColor(); },
+             [&] { return menu.hiliteForegroundColor(); }},
+            {[&](const IColor& c) { menu.setDisabledBackgroundColor(c); },
+             [&] { menu.resetDisabledBackgroundColor(); },
+             [&] { return menu.disabledBackgroundColor(); }},
+            {[&](const IColor& c) { menu.setDisabledForegroundColor(c); },
+             [&] { menu.resetDisabledForegroundColor(); },
+             [&] { return menu.disabledForegroundColor(); }},
+            {[&](const IColor& c) { menu.setBackgroundColor(c); },
+             [&] { menu.resetBackgroundColor(); }, [&] { return menu.backgroundColor(); }},
+            {[&](const IColor& c) { menu.setForegroundColor(c); },
+             [&] { menu.resetForegroundColor(); }, [&] { return menu.foregroundColor(); }},
+        };
+        const auto setColour = [](int i) { return IColor(10 * i + 1, 10 * i + 2, 10 * i + 3); };
+        const IColor system = colours[reset].get();
+        for (int i = 0; i < 6; ++i)
+            colours[i].set(setColour(i));
+        colours[reset].reset();
+        for (int i = 0; i < 6; ++i)
+            QVERIFY2(colours[i].get() == (i == reset ? system : setColour(i)),
+                     qPrintable(QString::number(i)));
+    }
 };
 
 QTEST_MAIN(FrameMenuTest)

@@ -231,7 +231,7 @@ private slots:
     void failedExportKeepsTheOldFile_data() {
         QTest::addColumn<bool>("readOnlyDirectory");
         QTest::addColumn<bool>("readOnlyFile");
-        QTest::newRow("read-only directory") << true << false;
+        QTest::newRow("read-only file in a read-only directory") << true << true;
         QTest::newRow("read-only file") << false << true;
     }
     void failedExportKeepsTheOldFile() {
@@ -358,6 +358,21 @@ private slots:
         QCOMPARE(view.textLength(), 7ul);
     }
 
+    // cfText takes CR LF, a lone CR and a lone LF each as a line end; noTran only LF.
+    void appendTextLineEndFormats_data() {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QByteArray>("text");
+        QTest::newRow("cfText") << int(IMultiLineEdit::cfText) << QByteArray("a\r\nb\r\nc\r\nd");
+        QTest::newRow("noTran") << int(IMultiLineEdit::noTran) << QByteArray("a\r\r\nb\rc\r\nd");
+    }
+    void appendTextLineEndFormats() {
+        QFETCH(int, format);
+        QFETCH(QByteArray, text);
+        IMultiLineEdit view(101, nullptr, nullptr);
+        view.appendText("a\r\nb\rc\nd", 0, IMultiLineEdit::EOLFormat(format));
+        QCOMPARE(QByteArray(view.text().c_str()), text);
+    }
+
     void pastedCharactersOutsideTheCodePageReadAsQuestionMarks() {
         IMultiLineEdit view(101, nullptr, nullptr);
         view.appendText("a");
@@ -398,6 +413,7 @@ private slots:
         QCOMPARE(QByteArray(IFont(&view).name().c_str()), QByteArray("DejaVu Sans Mono"));
         QCOMPARE(IFont(&view).pointSize(), 13ul);
         const IColor systemText = view.foregroundColor();
+        const IColor systemBase = view.backgroundColor();
         view.setForegroundColor(IColor(1, 2, 3));
         view.setBackgroundColor(IColor(250, 251, 252));
         QCOMPARE(view.foregroundColor().asRGBLong(), 0x010203ul);
@@ -405,6 +421,8 @@ private slots:
         view.resetForegroundColor();
         QCOMPARE(view.foregroundColor(), systemText);
         QCOMPARE(view.backgroundColor().asRGBLong(), 0xFAFBFCul);
+        view.resetBackgroundColor();
+        QCOMPARE(view.backgroundColor(), systemBase);
     }
 
     void removeAllAndMoveCursor() {

@@ -1,0 +1,12 @@
+#include "app/main_window.h"
+#include "platform/ui/imessage_box.h"
+#include "resources/resource_ids.h"
+
+void MainWindow::showAbout() {
+    IMessageBox box(this);
+    box.setTitle(IResourceId(strProgramTitle));
+    box.show(IResourceId(strAboutText),
+             IMessageBox::informationIcon | IMessageBox::okButton | IMessageBox::applicationModal |
+                 IMessageBox::moveable,
+             0);
+}
