@@ -26,6 +26,9 @@ CodePageTable::CodePageTable(const char16_t (&characters)[256]) : characters_(ch
     // they stand for.
     bytes_[0x2028] = '\n';
     bytes_[0x2029] = '\n';
+    asciiIsItself_ = true;
+    for (char16_t c = 0x20; c < 0x7F; ++c)
+        asciiIsItself_ = asciiIsItself_ && characters[c] == c;
 }
 
 QString CodePageTable::decode(const char* bytes, std::size_t length) const {

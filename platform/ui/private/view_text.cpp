@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // How a CR of format 1 text is kept inside a line: the PC glyph of 0x0D (the code page
@@ -15,6 +19,53 @@ constexpr char16_t keptCarriageReturn = 0x266A;
 
 // The decoder's mark for the bytes that end a line; no code page byte shows as it.
 constexpr char16_t lineEndMark = 0xFFFF;
+
+// Most text is runs of printable ASCII (0x20-0x7E), which a code page like 437 or 850
+// shows as itself: with SSE2 such runs are converted sixteen characters at a time. Each
+// returns how many characters it converted from the start, a multiple of 16, 0 without SSE2.
+std::size_t widenPrintableRun(const unsigned char* in, std::size_t length, char16_t* out) {
+    std::size_t done = 0;
+#if defined(__SSE2__)
+    const __m128i belowPrintable = _mm_set1_epi8(0x1F);
+    const __m128i abovePrintable = _mm_set1_epi8(0x7F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; done + 16 <= length; done += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowPrintable),
+                                                _mm_cmplt_epi8(bytes, abovePrintable));
+        if (_mm_movemask_epi8(printable) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done + 8),
+                         _mm_unpackhi_epi8(bytes, zero));
+    }
+#else
+    (void)in, (void)length, (void)out;
+#endif
+    return done;
+}
+
+std::size_t narrowPrintableRun(const char16_t* in, std::size_t length, char* out) {
+    std::size_t done = 0;
+#if defined(__SSE2__)
+    const __m128i belowPrintable = _mm_set1_epi16(0x1F);
+    const __m128i abovePrintable = _mm_set1_epi16(0x7F);
+    const auto isPrintable = [&](__m128i characters) {
+        return _mm_and_si128(_mm_cmpgt_epi16(characters, belowPrintable),
+                             _mm_cmplt_epi16(characters, abovePrintable));
+    };
+    for (; done + 16 <= length; done += 16) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done + 8));
+        if (_mm_movemask_epi8(_mm_and_si128(isPrintable(first), isPrintable(second))) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm_packus_epi16(first, second));
+    }
+#else
+    (void)in, (void)length, (void)out;
+#endif
+    return done;
+}
 
 void appendLineEnd(std::string& bytes, int format) {
     if (format == 0)
@@ -46,7 +97,7 @@ int indexOfLine(QStringView text, int line) {
 }  // namespace
 
 ViewTextDecoder::ViewTextDecoder(const CodePageTable& page, int format)
-    : afterCarriageReturn_(false) {
+    : asciiIsItself_(page.showsAsciiAsItself()), afterCarriageReturn_(false) {
     for (int b = 0; b < 256; ++b)
         characters_[b] = page.character(static_cast<unsigned char>(b)).unicode();
     characters_[static_cast<unsigned char>('\n')] = lineEndMark;
@@ -72,6 +123,13 @@ QString ViewTextDecoder::decode(const char* bytes, std::size_t length) {
     const bool carriageReturnEndsLines =
         characters_[static_cast<unsigned char>('\r')] == lineEndMark;
     for (std::size_t i = 0; i < length; ++i) {
+        if (asciiIsItself_) {
+            const std::size_t run = widenPrintableRun(in + i, length - i, out);
+            i += run;
+            out += run;
+            if (i == length)
+                break;
+        }
         const char16_t character = characters_[in[i]];
         if (character != lineEndMark) {
             *out++ = character;
@@ -106,8 +164,19 @@ void appendBytesOfViewText(const CodePageTable& page, QStringView text, int form
     char buffer[8192];
     char* const full = buffer + sizeof buffer - 2;
     char* out = buffer;
-    for (const QChar character : text) {
-        const unsigned char byte = page.byte(character);
+    const auto* in = reinterpret_cast<const char16_t*>(text.data());
+    const std::size_t length = static_cast<std::size_t>(text.size());
+    const bool asciiIsItself = page.showsAsciiAsItself();
+    for (std::size_t i = 0; i < length; ++i) {
+        if (asciiIsItself) {
+            const std::size_t run =
+                narrowPrintableRun(in + i, std::min<std::size_t>(length - i, full - out), out);
+            i += run;
+            out += run;
+            if (i == length)
+                break;
+        }
+        const unsigned char byte = page.byte(QChar(in[i]));
         if (byte == '\n' && format == 0)
             *out++ = '\r';
         *out++ = static_cast<char>(byte);

@@ -40,6 +40,7 @@ class ViewTextDecoder {
     QChar lineEnd(qsizetype blockLength);
 
     char16_t characters_[256];  // the code page's, with the line-end bytes marked
+    bool asciiIsItself_;
     bool afterCarriageReturn_;
     int linesInBlock_ = 1;
     qsizetype blockLength_ = 0;  // characters of the open block from earlier pieces

@@ -464,6 +464,21 @@ private slots:
         QCOMPARE(decoded, text);
     }
 
+    // Runs of printable ASCII go through a faster path; a byte outside it at any place
+    // in or after such a run, and a line end there, still come out as they went in.
+    void bytesAroundPrintableRunsSurvive() {
+        const CodePageTable& page = codePageTable(437);
+        for (int at = 0; at < 40; ++at) {
+            for (const char* odd : {"\x82", "\x7f", "\x1f", "\r\n"}) {
+                QByteArray bytes(48, 'k');
+                bytes.replace(at, 1, odd);
+                const QString text = viewTextFromBytes(page, bytes.constData(),
+                                                       static_cast<std::size_t>(bytes.size()), 0);
+                QCOMPARE(QByteArray::fromStdString(bytesFromViewText(page, text, 0)), bytes);
+            }
+        }
+    }
+
     void blocksHoldManyLinesButNotTooManyCharacters() {
         const QByteArray shortLines = numberedLines(3 * linesPerBlock + 5);
         auto view = viewWith(shortLines + ".", IMultiLineEdit::cfText);
