@@ -9,10 +9,10 @@
 //     full and is emptied first): the longest gap between two ticks of a timer that fires
 //     every 10 ms on the GUI thread, i.e. the longest time the window does not answer
 //     (target: at most 50 ms).
-//  3. The whole program (a fresh process, from its start to its end) converting a real
-//     page: into the view, with its peak resident memory (target for the 100 MB page: at
-//     most 4 x the page + 64 MB), and with the command line's output file, beside
-//     `links -dump` on the same page in the same run.
+//  3. The whole program (a fresh process, from its start to its end) converting the
+//     generated pages and a real page: into the view, with its peak resident memory (target
+//     for a 100 MB page: at most 4 x the page + 64 MB), and with the command line's output
+//     file, beside `links -dump` on the same page in the same run.
 //
 //   delacer_view_bench [--quick] [--real-page FILE]
 //
@@ -240,10 +240,13 @@ void benchBigPage(MainWindow& window) {
                     gap <= kLongestGapTarget ? "met" : "missed");
     }
     std::printf("  text in the view: %.1f MB\n", megabytes(window.view.textLength()));
+    const Clock::time_point start = Clock::now();
     window.view.removeAll();
+    std::printf("  emptying the full view (one call on the GUI thread): %.1f ms\n",
+                secondsSince(start) * 1000);
 }
 
-// ---- 3: the whole program on a real page ----------------------------------------------
+// ---- 3: the whole program on the generated pages and a real page ---------------------
 
 // Copies of the page one after the other until `bytes` are reached.
 bool writeCopies(const std::string& page, const char* path, std::uint64_t bytes) {
@@ -282,8 +285,8 @@ void printRun(const char* what, const bench::ChildRun& run, std::uint64_t page) 
                 megabytes(run.peakBytes), static_cast<double>(run.peakBytes) / page);
 }
 
-void benchRealPage(const std::string& self, const std::string& page, const char* name,
-                   bool withLinks) {
+void benchWholeProgram(const std::string& self, const std::string& page, const char* name,
+                       bool withLinks) {
     const std::uint64_t bytes = fileSize(page);
     std::printf("\n%s (%.1f MB), the whole program in a fresh process\n", name, megabytes(bytes));
     const bench::ChildRun intoView = measured(self, {self, "--whole-program", page}, "/dev/null");
@@ -368,17 +371,20 @@ int main(int argc, char* argv[]) {
             benchBigPage(window);
     }
 
+    const bool withLinks = bench::onPath("links");
+    if (!withLinks)
+        std::printf("\n`links` is not on PATH: its figures are left out.\n");
+    benchWholeProgram(self, kPage, "Generated 10 MB page", withLinks);
+    if (!quick)
+        benchWholeProgram(self, kBigPageName, "Generated 100 MB page", withLinks);
     if (fileSize(realPage) == 0) {
         std::printf("\nNo real page at %s: its figures are left out.\n", realPage.c_str());
         return 0;
     }
-    const bool withLinks = bench::onPath("links");
-    if (!withLinks)
-        std::printf("\n`links` is not on PATH: its figures are left out.\n");
-    benchRealPage(self, realPage, "Real page", withLinks);
+    benchWholeProgram(self, realPage, "Real page", withLinks);
     if (writeCopies(realPage, "real-10.htm", kSmallPage))
-        benchRealPage(self, "real-10.htm", "Real page, copies to 10 MB", withLinks);
+        benchWholeProgram(self, "real-10.htm", "Real page, copies to 10 MB", withLinks);
     if (!quick && writeCopies(realPage, "real-100.htm", kBigPage))
-        benchRealPage(self, "real-100.htm", "Real page, copies to 100 MB", withLinks);
+        benchWholeProgram(self, "real-100.htm", "Real page, copies to 100 MB", withLinks);
     return 0;
 }
