@@ -8,7 +8,8 @@
 //  2. A 100 MB generated page converted into the view, twice (the second time the view is
 //     full and is emptied first): the longest gap between two ticks of a timer that fires
 //     every 10 ms on the GUI thread, i.e. the longest time the window does not answer
-//     (target: at most 50 ms).
+//     (target: at most 50 ms), and beside it the most processor time the GUI thread used
+//     between two ticks.
 //  3. The whole program (a fresh process, from its start to its end) converting the
 //     generated pages and a real page: into the view, with its peak resident memory (target
 //     for a 100 MB page: at most 4 x the page + 64 MB), and with the command line's output
@@ -25,6 +26,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -193,31 +195,49 @@ void benchSmallPage(MainWindow& window) {
 
 // ---- 2: the window while a 100 MB page goes in ----------------------------------------
 
-// The longest time between two ticks of a timer of kTickMilliseconds on the GUI thread.
+// The longest time between two ticks of a timer of kTickMilliseconds on the GUI thread,
+// and the most processor time the GUI thread used between two ticks: on a loaded machine a
+// long gap may be time the thread waited for a processor rather than time it was busy.
 class GapMeter {
   public:
     GapMeter() {
         timer_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const Clock::time_point now = Clock::now();
-            longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count());
-            last_ = now;
-        });
+        QObject::connect(&timer_, &QTimer::timeout, [this] { tick(); });
     }
     void start() {
-        longest_ = 0;
+        longestGap_ = 0;
+        longestBusy_ = 0;
         last_ = Clock::now();
+        lastBusy_ = threadSeconds();
         timer_.start(kTickMilliseconds);
     }
-    double stop() {
+    void stop() {
+        tick();
         timer_.stop();
-        return std::max(longest_, std::chrono::duration<double>(Clock::now() - last_).count());
     }
+    double longestGap() const { return longestGap_; }
+    double longestBusy() const { return longestBusy_; }
 
   private:
+    static double threadSeconds() {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+    void tick() {
+        const Clock::time_point now = Clock::now();
+        const double busy = threadSeconds();
+        longestGap_ = std::max(longestGap_, std::chrono::duration<double>(now - last_).count());
+        longestBusy_ = std::max(longestBusy_, busy - lastBusy_);
+        last_ = now;
+        lastBusy_ = busy;
+    }
+
     QTimer timer_;
     Clock::time_point last_;
-    double longest_ = 0;
+    double lastBusy_ = 0;
+    double longestGap_ = 0;
+    double longestBusy_ = 0;
 };
 
 void benchBigPage(MainWindow& window) {
@@ -234,10 +254,13 @@ void benchBigPage(MainWindow& window) {
         window.reloadAndStrip();
         waitForWorkers();
         const double seconds = secondsSince(start);
-        const double gap = meter.stop();
-        std::printf("  %-36s %6.3f s, longest gap %5.1f ms (target <= %.0f ms: %s)\n", run, seconds,
-                    gap * 1000, kLongestGapTarget * 1000,
-                    gap <= kLongestGapTarget ? "met" : "missed");
+        meter.stop();
+        const double gap = meter.longestGap();
+        std::printf(
+            "  %-36s %6.3f s, longest gap %5.1f ms (target <= %.0f ms: %s), "
+            "most busy %5.1f ms\n",
+            run, seconds, gap * 1000, kLongestGapTarget * 1000,
+            gap <= kLongestGapTarget ? "met" : "missed", meter.longestBusy() * 1000);
     }
     std::printf("  text in the view: %.1f MB\n", megabytes(window.view.textLength()));
     const Clock::time_point start = Clock::now();
