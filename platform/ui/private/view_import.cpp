@@ -15,7 +15,7 @@
 namespace {
 
 // Bytes read and decoded at a time: a piece costs the GUI thread a few milliseconds.
-constexpr std::size_t pieceBytes = std::size_t{1} << 21;
+constexpr std::size_t pieceBytes = std::size_t{1} << 20;
 
 class InputFile {
   public:
