@@ -1,7 +1,11 @@
 #include "app/thread_functions.h"
 
+#include <exception>
+#include <new>
+
 #include "app/exception_reporter.h"
 #include "app/main_window.h"
+#include "app/memory_shortage_box.h"
 #include "app/set_menus_enabled.h"
 #include "app/workers.h"
 #include "platform/base/iexception.h"
@@ -11,16 +15,45 @@ namespace {
 
 using WorkerBody = void (*)(MainWindow* frame, unsigned long eventId);
 
+void showException(MainWindow& frame, const IException& exception) {
+    IMessageBox box(&frame);
+    box.setTitle(reportedTitle(exception));
+    box.show(reportedText(exception),
+             IMessageBox::okButton | IMessageBox::informationIcon | IMessageBox::applicationModal |
+                 IMessageBox::moveable,
+             0);
+}
+
+// Says why the work ended.
+void reportFailure(MainWindow& frame, std::exception_ptr failure) {
+    try {
+        std::rethrow_exception(failure);
+    } catch (const IOutOfMemory&) {
+        showMemoryShortage(frame);
+    } catch (const std::bad_alloc&) {
+        showMemoryShortage(frame);
+    } catch (const IException& exception) {
+        showException(frame, exception);
+    } catch (const std::exception& exception) {
+        showException(frame, IException(exception.what()));
+    } catch (...) {
+        showException(frame, IException("The work ended by an unknown error."));
+    }
+}
+
+// When even the box fails, the menus still come back, and the thread layer reports what
+// the box met.
 void runWorker(WorkerBody body, MainWindow* frame, unsigned long eventId) {
     try {
         body(frame, eventId);
-    } catch (const IException& exception) {
-        IMessageBox box(frame);
-        box.setTitle(reportedTitle(exception));
-        box.show(reportedText(exception),
-                 IMessageBox::okButton | IMessageBox::informationIcon |
-                     IMessageBox::applicationModal | IMessageBox::moveable,
-                 0);
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        try {
+            reportFailure(*frame, failure);
+        } catch (...) {
+            setMenusEnabled(*frame, 1);
+            throw;
+        }
         setMenusEnabled(*frame, 1);
     }
 }

@@ -9,9 +9,11 @@ class MainWindow;
 // worker body on the new thread. The thread machinery frees the object there once run has
 // returned.
 //
-// An IException that escapes a body (none of the window calls is expected to raise one) is
-// shown in a box owned by the main window, and the menus are enabled again, so the program
-// is never left with its menus off.
+// An exception of any kind that escapes a body (none of the window calls is expected to
+// raise one) is shown in a box owned by the main window: running out of memory
+// (std::bad_alloc, IOutOfMemory) as the box that says there was not enough memory for the
+// page, any other as the exception reporter shows it. Then the menus are enabled again, so
+// the program is never left with its menus off.
 
 class SaveThreadFn : public IThreadFn {
   public:

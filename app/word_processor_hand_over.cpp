@@ -1,10 +1,8 @@
-#include <cstdio>
-
 #include "app/end_program.h"
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "app/result_file.h"
 #include "app/start_external_editor.h"
-#include "engine/chain_files.h"
 #include "platform/base/iexception.h"
 
 // Exit to Word Processor: the user's script dlc_cmd.cmd takes the text up from the clipboard
@@ -18,7 +16,7 @@ void MainWindow::exitToWordProcessor() {
     if (ToClipboard != 0)
         copyWholeTextForHandOver();
     if (SaveTemp == 0)
-        std::remove(kResultFile);
+        removeResultFile();
     startExternalEditor();
     endProgram();
 }

@@ -18,7 +18,7 @@ void copyLinkLines(crt::FILE* links, crt::FILE* result) {
 
 }  // namespace
 
-void appendLinkList(crt::FILE* result) {
+PassResult appendLinkList(crt::FILE* result) {
     if (AddUrl) {
         if (crt::FILE* links = crt::fopen(kLinkFile, "r type=memory")) {
             copyLinkLines(links, result);
@@ -26,6 +26,5 @@ void appendLinkList(crt::FILE* result) {
         }
     }
     crt::fputc('\n', result);
-    crt::fflush(result);
-    crt::fclose(result);
+    return {closeOutput(result)};
 }

@@ -1,13 +1,35 @@
 #pragma once
 
-enum class ChainResult { Completed, SourceNotOpened, PassFailed };
+namespace crt {
+class FileLock;
+}
+
+enum class ChainResult { Completed, SourceNotOpened, PassFailed, OutOfMemory };
 
 // Steps 1 to 18 of a conversion: sets conversionBusy to 1, converts the disk file sourcePath
-// into the disk file "__tmp2__" in the current directory. On SourceNotOpened/PassFailed it sets
-// conversionBusy back to 0. On Completed conversionBusy stays 1: the caller delivers the text
-// and then clears it.
+// into the disk file "__tmp2__" in the current directory. On SourceNotOpened, PassFailed and
+// OutOfMemory it sets conversionBusy back to 0. On Completed conversionBusy stays 1: the
+// caller delivers the text and then clears it.
 //
-// A failure closes every stream the conversion still holds, so that the next conversion can
-// open its files again; the memory files made so far stay. Reads NoNL, QUOTES and, in the
-// passes, HTTP, NoBR, AddUrl and MixUrl; runs on one thread at a time.
+// Other programs may convert in the same directory: right before it opens "__tmp2__" for
+// writing, the chain takes resultLock on it, waiting while another holder has it. On
+// Completed the lock is still held, so that the caller delivers the text before anyone
+// rewrites or removes the file; on every other result it has been released.
+//
+// A source that cannot be opened touches nothing. Any later failure (an open that fails, a
+// read or write that fails: a full disk, a quota, an I/O error; OutOfMemory when a memory
+// file could not get storage, or any other storage ran out) closes every stream the
+// conversion still holds, removes the memory files it made, "__URL__" among them, and a
+// "__tmp2__" it had begun to write, and gives back the spare storage of memory files. So
+// nothing cut short is left to be taken for a result, and the next conversion can open its
+// files again. Reads NoNL, QUOTES and, in the passes, HTTP, NoBR, AddUrl and MixUrl; runs
+// on one thread at a time.
+ChainResult runConversionChain(const char* sourcePath, crt::FileLock& resultLock);
+// The same for a caller that takes up "__tmp2__" by itself in a directory of its own: the
+// lock is given up before it returns.
 ChainResult runConversionChain(const char* sourcePath);
+
+// Removes the memory files a conversion makes (those of the optional passes when NoNL and
+// QUOTES are set) and "__URL__", and gives back all spare storage of memory files: for a
+// conversion that fails after its chain has completed.
+void releaseConversionFiles();

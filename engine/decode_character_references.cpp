@@ -124,7 +124,7 @@ class ReferencePass {
 
 }  // namespace
 
-bool decodeCharacterReferences(std::uint32_t codePage) {
+PassResult decodeCharacterReferences(std::uint32_t codePage) {
     const IndexedTables& tables = indexedTablesFor(codePage);
     return runFileToFilePass(kDecodedFile, "wb type=memory", kTagFreeFile, "rb type=memory",
                              [&](crt::FILE* input, crt::FILE* output) {

@@ -1,5 +1,7 @@
 #include "engine/limit_blank_lines.h"
 
+#include <cerrno>
+
 #include "engine/chain_files.h"
 #include "engine/copy_until.h"
 
@@ -28,7 +30,9 @@ crt::FILE* limitBlankLines() {
     }
     crt::FILE* input = crt::fopen(kNormalisedFile, "r type=memory");
     if (!input) {
+        const int error = errno;
         crt::fclose(output);
+        errno = error;
         return nullptr;
     }
     limit(input, output);

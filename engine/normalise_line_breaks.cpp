@@ -34,7 +34,7 @@ void normalise(crt::FILE* input, crt::FILE* output) {
 
 }  // namespace
 
-bool normaliseLineBreaks() {
+PassResult normaliseLineBreaks() {
     return runFileToFilePass(kNormalisedFile, "w type=memory", kTrimmedFile, "r type=memory",
                              normalise);
 }

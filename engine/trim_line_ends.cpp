@@ -31,7 +31,7 @@ void trimPieces(crt::FILE* input, crt::FILE* output) {
 
 }  // namespace
 
-bool trimLineEnds() {
+PassResult trimLineEnds() {
     return runFileToFilePass(kTrimmedFile, "wb type=memory", kDecodedFile, "rb type=memory",
                              trimPieces);
 }

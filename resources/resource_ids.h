@@ -84,3 +84,5 @@ constexpr unsigned long strOverwriteQuestion = 2008;
 constexpr unsigned long strConversionNote = 2009;
 // The title of the box for an access error inside a conversion.
 constexpr unsigned long strConversionException = 2010;
+// The text of the box for work that ran out of memory.
+constexpr unsigned long strNotEnoughMemory = 2011;

@@ -68,6 +68,7 @@ constexpr IStringResource strings[] = {
     {strConversionException,
      " An exception occurred - please exit Delacer and e-mail the page's URL information to"
      " the support address on the Delacer web page"},
+    {strNotEnoughMemory, " Not enough memory for this page."},
 };
 
 }  // namespace

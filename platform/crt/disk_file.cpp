@@ -33,6 +33,9 @@ bool isDirectory(int descriptor) {
 }  // namespace
 
 FILE* openDiskFile(const char* name, char access, bool text) {
+    // The stream and its buffer first: a shortage of storage then leaves no descriptor open.
+    auto stream = std::make_unique<FILE>();
+    stream->diskBuffer.reset(new unsigned char[kBufferSize]);
     int descriptor;
     do {
         descriptor = ::open(name, openFlags(access) | O_CLOEXEC, 0666);
@@ -43,11 +46,10 @@ FILE* openDiskFile(const char* name, char access, bool text) {
     // Reading a directory as a file is an open failure, as it was on the old platform.
     if (access == 'r' && isDirectory(descriptor)) {
         ::close(descriptor);
+        errno = EISDIR;
         return nullptr;
     }
-    auto stream = std::make_unique<FILE>();
     stream->descriptor = descriptor;
-    stream->diskBuffer.reset(new unsigned char[kBufferSize]);
     if (access != 'r') {
         stream->writing = true;
         stream->lfToCrLf = text;
@@ -62,6 +64,9 @@ bool refillDiskFile(FILE* stream) {
     do {
         got = ::read(stream->descriptor, stream->diskBuffer.get(), kBufferSize);
     } while (got < 0 && errno == EINTR);
+    if (got < 0 && stream->error == 0) {
+        stream->error = errno;  // the input ends here, cut short: fclose reports it
+    }
     if (got <= 0) {
         return false;
     }
@@ -83,6 +88,9 @@ bool flushDiskFile(FILE* stream) {
             continue;
         }
         if (put <= 0) {
+            if (put == 0) {
+                errno = ENOSPC;
+            }
             complete = false;  // a full disk: the rest of the buffer is lost
             break;
         }
@@ -93,10 +101,15 @@ bool flushDiskFile(FILE* stream) {
 }
 
 bool closeDiskFile(FILE* stream) {
-    const bool flushed = flushDiskFile(stream);
-    const bool closed = ::close(stream->descriptor) == 0;
+    const bool flushed = stream->error != 0 || flushDiskFile(stream);
+    int error = flushed ? 0 : errno;
+    // A file system may report a lost write only at the close (NFS, a quota).
+    if (::close(stream->descriptor) != 0 && error == 0) {
+        error = errno;
+    }
     stream->descriptor = -1;
-    return flushed && closed;
+    errno = error;
+    return error == 0;
 }
 
 }  // namespace crt

@@ -1,6 +1,7 @@
 #include "platform/crt/memory_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -27,6 +28,10 @@ struct Block {
 };
 
 struct Registry {
+    // Room for one spare more than are kept, so that keeping one never allocates: a block
+    // is handed over while storage may be short.
+    Registry() { spares.reserve(kMostSpareBlocks + 1); }
+
     std::mutex lock;
     std::unordered_map<std::string, std::unique_ptr<MemoryFile>> files;
     std::vector<Block> spares;
@@ -117,12 +122,13 @@ FILE* openForReading(MemoryFile& file) {
 
 FILE* openForWriting(MemoryFile& file, char access) {
     if (file.openStreams > 0) {
+        errno = EBUSY;
         return nullptr;
     }
+    auto stream = std::make_unique<FILE>();
     if (access == 'w') {
         file.size = 0;
     }
-    auto stream = std::make_unique<FILE>();
     stream->writing = true;
     stream->memory = &file;
     stream->writeNext = file.data + file.size;
@@ -143,7 +149,11 @@ FILE* openMemoryFile(const char* name, char access) {
     std::lock_guard<std::mutex> hold(r.lock);
     auto found = r.files.find(name);
     if (access == 'r') {
-        return found == r.files.end() ? nullptr : openForReading(*found->second);
+        if (found == r.files.end()) {
+            errno = ENOENT;
+            return nullptr;
+        }
+        return openForReading(*found->second);
     }
     if (found == r.files.end()) {
         found = r.files.emplace(name, std::make_unique<MemoryFile>()).first;

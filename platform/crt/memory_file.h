@@ -30,7 +30,8 @@ FILE* openMemoryFile(const char* name, char access);
 void flushMemoryFile(FILE* stream);
 // Releases the stream's hold on its file; the contents stay.
 void closeMemoryFile(FILE* stream);
-// Makes room for at least needed more bytes at the stream's write position.
+// Makes room for at least needed more bytes at the stream's write position; false when
+// the storage cannot be had, and the file keeps what it held.
 bool growMemoryFile(FILE* stream, std::size_t needed);
 
 enum class RemoveResult { Removed, HeldOpen, NoSuchFile };

@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <new>
 
 #include "platform/crt/disk_file.h"
 #include "platform/crt/memory_file.h"
@@ -51,57 +53,93 @@ bool leavePushedBack(FILE* stream) {
     return stream->readNext != stream->readLimit;
 }
 
-bool makeRoom(FILE* stream, std::size_t needed) {
-    if (isMemory(stream)) {
-        return growMemoryFile(stream, needed);
+// Records the first failure and leaves no room, so that every later write takes the slow
+// path and fails there.
+void failWrites(FILE* stream, int error) {
+    if (stream->error == 0) {
+        stream->error = error ? error : EIO;
     }
-    // A flushed disk buffer always has room; what a full disk refused is lost.
+    stream->writeLimit = stream->writeNext;
+}
+
+bool makeRoom(FILE* stream, std::size_t needed) {
+    if (stream->error != 0) {
+        return false;
+    }
+    if (isMemory(stream)) {
+        if (!growMemoryFile(stream, needed)) {
+            failWrites(stream, ENOMEM);
+            return false;
+        }
+        return true;
+    }
     if (!flushDiskFile(stream)) {
-        stream->failed = true;
+        failWrites(stream, errno);
+        return false;
     }
     return true;
+}
+
+// The result of fflush and fclose: errno tells why the stream failed.
+int reportedResult(const FILE* stream) {
+    if (stream->error == 0) {
+        return 0;
+    }
+    errno = stream->error;
+    return -1;
 }
 
 }  // namespace
 
 FILE* fopen(const char* name, const char* mode) {
     if (!name || !mode) {
+        errno = EINVAL;
         return nullptr;
     }
     const Mode parsed = parseMode(mode);
     if (!parsed.access) {
+        errno = EINVAL;
         return nullptr;
     }
-    if (parsed.memory) {
-        return openMemoryFile(name, parsed.access);
+    try {
+        if (parsed.memory) {
+            return openMemoryFile(name, parsed.access);
+        }
+        return openDiskFile(name, parsed.access, parsed.text);
+    } catch (const std::bad_alloc&) {
+        errno = ENOMEM;
+        return nullptr;
     }
-    return openDiskFile(name, parsed.access, parsed.text);
 }
 
 int fclose(FILE* stream) {
     if (!stream) {
+        errno = EINVAL;
         return -1;
     }
-    bool complete = !stream->failed;
     if (isMemory(stream)) {
         closeMemoryFile(stream);
-    } else {
-        complete = closeDiskFile(stream) && complete;
+    } else if (!closeDiskFile(stream) && stream->error == 0) {
+        stream->error = errno ? errno : EIO;
     }
+    const int result = reportedResult(stream);
+    const int error = errno;
     delete stream;
-    return complete ? 0 : -1;
+    errno = error;
+    return result;
 }
 
 int fflush(FILE* stream) {
     if (!stream) {
+        errno = EINVAL;
         return -1;
     }
     if (isMemory(stream)) {
         flushMemoryFile(stream);
-    } else if (!flushDiskFile(stream)) {
-        stream->failed = true;
+    } else if (stream->error == 0 && !flushDiskFile(stream)) {
+        failWrites(stream, errno);
     }
-    return stream->failed ? -1 : 0;
+    return reportedResult(stream);
 }
 
 int readRefill(FILE* stream) {
@@ -138,7 +176,6 @@ int writeRoom(FILE* stream, unsigned char byte) {
     const std::size_t needed = crLf ? 2 : 1;
     if (static_cast<std::size_t>(stream->writeLimit - stream->writeNext) < needed &&
         !makeRoom(stream, needed)) {
-        stream->failed = true;
         return -1;
     }
     if (crLf) {
@@ -157,8 +194,7 @@ bool appendBytes(FILE* stream, const unsigned char* bytes, std::size_t total) {
     while (done < total) {
         std::size_t room = static_cast<std::size_t>(stream->writeLimit - stream->writeNext);
         if (room == 0) {
-            if (!makeRoom(stream, total - done) || stream->writeLimit == stream->writeNext) {
-                stream->failed = true;
+            if (!makeRoom(stream, total - done)) {
                 break;
             }
             continue;
@@ -277,16 +313,25 @@ int ungetc(int c, FILE* stream) {
 }
 
 int remove(const char* name) {
+    if (!name) {
+        errno = EINVAL;
+        return -1;
+    }
     switch (removeMemoryFile(name)) {
         case RemoveResult::Removed:
             return 0;
         case RemoveResult::HeldOpen:
+            errno = EBUSY;
             return -1;
         case RemoveResult::NoSuchFile:
             break;
     }
     // Files only: a directory of that name stays.
     return ::unlink(name) == 0 ? 0 : -1;
+}
+
+int discardMemoryFile(const char* name) {
+    return name && removeMemoryFile(name) == RemoveResult::Removed ? 0 : -1;
 }
 
 }  // namespace crt

@@ -35,7 +35,10 @@ struct FILE {
     bool lfToCrLf = false;  // disk file written in text mode
 
     bool writing = false;
-    bool failed = false;  // a write could not be stored
+    // The errno of the first read or write that failed, 0 while none has. It stays: once a
+    // write is lost nothing later makes the file whole again, and only fflush and fclose
+    // report it, so the byte loops pay nothing for it.
+    int error = 0;
 
     MemoryFile* memory = nullptr;               // set for a memory file
     std::unique_ptr<unsigned char[]> readCopy;  // a memory file read while being written
@@ -54,12 +57,16 @@ int readRefill(FILE* stream);
 int writeRoom(FILE* stream, unsigned char byte);
 
 // Opens name in mode ("r", "w" or "a", then "b" for binary, then " type=memory" for a
-// memory file). Returns nullptr when the file cannot be opened.
+// memory file). Returns nullptr, with errno set, when the file cannot be opened: ENOENT
+// for a memory file that does not exist, EBUSY for one held open, ENOMEM when there is no
+// storage for the stream, else the system's reason. It never throws.
 FILE* fopen(const char* name, const char* mode);
-// Writes what is buffered, releases the file and frees the stream; 0, or -1 when buffered
-// bytes could not be written.
+// Writes what is buffered, releases the file and frees the stream; 0, or -1 with errno set
+// when any read or write of the stream failed (a full disk, a quota, a file size limit, an
+// I/O error, ENOMEM for storage that a memory file could not get).
 int fclose(FILE* stream);
-// Makes every byte written so far complete in the file; 0, or -1 on a write failure.
+// Makes every byte written so far complete in the file; 0, or -1 with errno set when a
+// read or write of the stream has failed.
 int fflush(FILE* stream);
 
 // The next byte, 0 to 255, or -1 at the end of the input.
@@ -75,7 +82,8 @@ inline int feof(FILE* stream) {
     return stream->endOfFile;
 }
 
-// Appends the byte; returns it, or -1 when it cannot be written.
+// Appends the byte; returns it, or -1 when it cannot be written. After a failed write every
+// later one fails too.
 inline int fputc(int c, FILE* stream) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (stream->writeNext != stream->writeLimit && (byte != '\n' || !stream->lfToCrLf)) {
@@ -124,6 +132,9 @@ int ungetc(int c, FILE* stream);
 // Deletes the memory file of that name (fails while a stream holds it open); when there is
 // none, deletes the disk file of that name (never a directory). 0 on success.
 int remove(const char* name);
+// Deletes the memory file of that name, never a disk file: for cleaning up names that may
+// not have been made. 0 on success; -1 when there is none or a stream holds it open.
+int discardMemoryFile(const char* name);
 // Removed memory files leave their storage for the next ones to grow into; this gives back
 // to the system all of it beyond keepBytes, the largest blocks first.
 void trimSpareMemory(std::size_t keepBytes);

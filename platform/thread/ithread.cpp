@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -33,6 +34,21 @@ void threadFinished() {
     runningChanged.notify_all();
 }
 
+// An escaping exception would end the whole process; it ends this thread only, but never
+// without a word: the thread has no window to show it in, so it goes to standard error.
+void reportEscapedException() {
+    try {
+        throw;
+    } catch (const IException& exception) {
+        std::fprintf(stderr, "delacer: a thread ended by %s: %s\n", exception.name(),
+                     exception.what());
+    } catch (const std::exception& exception) {
+        std::fprintf(stderr, "delacer: a thread ended by an exception: %s\n", exception.what());
+    } catch (...) {
+        std::fprintf(stderr, "delacer: a thread ended by an unknown exception\n");
+    }
+}
+
 void* runThreadFunction(void* argument) {
     auto* function = static_cast<IThreadFn*>(argument);
     insideThreadFunction = true;
@@ -40,7 +56,7 @@ void* runThreadFunction(void* argument) {
     try {
         function->run();
     } catch (...) {
-        // An escaping exception would end the whole process; it ends this thread only.
+        reportEscapedException();
     }
     function->removeRef();
     threadFinished();

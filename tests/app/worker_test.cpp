@@ -17,6 +17,7 @@
 #include "platform/thread/ithread.h"
 #include "resources/resource_ids.h"
 #include "tests/app/box_log.h"
+#include "tests/app/file_bytes.h"
 #include "tests/app/file_permissions.h"
 #include "tests/app/worker_journal.h"
 
@@ -38,17 +39,6 @@ void resetGlobals() {
         *flag = 0;
     UseUnderscore = 1;
     conversionBusy = 0;
-}
-
-void writeFile(const QString& name, const QByteArray& bytes) {
-    QFile file(name);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QByteArray bytesOf(const QString& name) {
-    QFile file(name);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 // The threads of earlier workers may still be on their way out after their function ended.

@@ -3,15 +3,22 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <fstream>
+#include <future>
 #include <optional>
 #include <string>
 
 #include "app/globals.h"
 #include "engine/chain_files.h"
+#include "platform/crt/file_lock.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/support/lock_probe.h"
+#include "tests/support/resource_limits.h"
 
 namespace {
 
@@ -25,6 +32,7 @@ class ConversionChainTest : public ScratchDirectoryTest {
         unsetenv("CODEPAGE");
     }
     void TearDown() override {
+        EXPECT_TRUE(liftLimit(RLIMIT_FSIZE));
         if (savedCodePage_) {
             setenv("CODEPAGE", savedCodePage_->c_str(), 1);
         } else {
@@ -41,6 +49,17 @@ class ConversionChainTest : public ScratchDirectoryTest {
     }
 
     static std::string result() { return readDiskFile(kResultFile); }
+    static bool resultExists() {
+        struct stat status;
+        return stat(kResultFile, &status) == 0;
+    }
+    static bool resultLocked() { return lockedByAnother(kResultFile); }
+    static void expectNoMemoryFileLeft() {
+        for (const char* name : {kLinkFile, kNulFreeFile, kCollapsedFile, kQuotesFile, kTagFreeFile,
+                                 kDecodedFile, kTrimmedFile, kNormalisedFile}) {
+            EXPECT_FALSE(memoryFileExists(name)) << name;
+        }
+    }
 
   private:
     std::optional<std::string> savedCodePage_;
@@ -174,14 +193,17 @@ TEST_F(ConversionChainTest, AFailedOpenClosesEveryStreamAndTheNextConversionSucc
     }
 }
 
-TEST_F(ConversionChainTest, AFailedPassLeavesTheMemoryFilesMadeSoFar) {
+// What the conversion made before it failed goes with it; a file it did not make stays.
+TEST_F(ConversionChainTest, AFailedPassReleasesTheMemoryFilesMadeSoFar) {
+    writeMemoryFile(kQuotesFile, "not ours");
     crt::FILE* holder = crt::fopen(kDecodedFile, "w type=memory");
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(convert("a<br>b", kNoOptions), ChainResult::PassFailed);
     crt::fclose(holder);
-    EXPECT_EQ(readMemoryFile(kTagFreeFile), "a\nb ");
-    EXPECT_EQ(readMemoryFile(kLinkFile), " ");
-    EXPECT_FALSE(memoryFileExists(kNulFreeFile));
+    for (const char* name : {kTagFreeFile, kLinkFile, kNulFreeFile}) {
+        EXPECT_FALSE(memoryFileExists(name)) << name;
+    }
+    EXPECT_EQ(readMemoryFile(kQuotesFile), "not ours");
 }
 
 TEST_F(ConversionChainTest, AResultFileThatCannotBeWrittenFailsTheConversion) {
@@ -191,6 +213,98 @@ TEST_F(ConversionChainTest, AResultFileThatCannotBeWrittenFailsTheConversion) {
     ASSERT_EQ(rmdir(kResultFile), 0);
     EXPECT_EQ(convert("text", kNoOptions), ChainResult::Completed);
     EXPECT_EQ(result(), "text\r\n\r\n");
+}
+
+// Text enough to pass the stream buffers many times over, one line per number.
+std::string longPage(const char* word, int lines) {
+    std::string page;
+    for (int i = 0; i < lines; ++i) {
+        page += "<P>" + std::string(word) + " " + std::to_string(i) +
+                " <a href=" + std::to_string(i) + ">link</a>\n";
+    }
+    return page;
+}
+
+// A full disk, as a file size limit: nothing cut short stays to be taken for the result,
+// the conversion's memory files go, and the next conversion works.
+TEST_F(ConversionChainTest, AWriteThatFailsOnTheResultFileFailsTheConversion) {
+    for (const unsigned options : {unsigned{kAddUrl}, kAddUrl | kSaveTemp | kNoNl | kQuotes}) {
+        SCOPED_TRACE(options);
+        writeDiskFile("page.htm", longPage("line", 20000));
+        ASSERT_TRUE(limitFileSize(64 * 1024));
+        setOptions(options);
+        crt::FileLock lock;
+        EXPECT_EQ(runConversionChain("page.htm", lock), ChainResult::PassFailed);
+        EXPECT_EQ(conversionBusy, 0);
+        EXPECT_FALSE(lock.held());
+        EXPECT_FALSE(resultExists());
+        expectNoMemoryFileLeft();
+
+        ASSERT_TRUE(liftLimit(RLIMIT_FSIZE));
+        EXPECT_EQ(runConversionChain("page.htm"), ChainResult::Completed);
+        conversionBusy = 0;
+        EXPECT_GT(result().size(), 64u * 1024);
+    }
+}
+
+// Run in a child whose address space is limited; the exit status says what it saw.
+int convertBeyondTheAddressSpace() {
+    if (!limitAddressSpace(48u << 20)) {
+        return 10;
+    }
+    if (runConversionChain("page.htm") != ChainResult::OutOfMemory) {
+        return 11;
+    }
+    if (conversionBusy != 0 || memoryFileExists(kNulFreeFile) || memoryFileExists(kLinkFile) ||
+        access(kResultFile, F_OK) == 0) {
+        return 12;
+    }
+    writeDiskFile("small.htm", "<P>small");
+    if (runConversionChain("small.htm") != ChainResult::Completed ||
+        readDiskFile(kResultFile) != "small\r\n\r\n") {
+        return 13;
+    }
+    return 0;
+}
+
+TEST_F(ConversionChainTest, StorageThatAMemoryFileCannotGetEndsTheConversionForWantOfMemory) {
+    if (!kAddressSpaceCanBeLimited) {
+        GTEST_SKIP() << "the sanitizer's reserved address space leaves no room for a limit";
+    }
+    writeDiskFile("page.htm", std::string(96u << 20, 'x'));
+    EXPECT_EQ(exitStatusInChild(convertBeyondTheAddressSpace), 0);
+}
+
+// The lock on "__tmp2__" is the caller's after a completed conversion, for the delivery.
+TEST_F(ConversionChainTest, ACompletedConversionHandsTheLockOnTheResultToTheCaller) {
+    writeDiskFile("page.htm", "text");
+    crt::FileLock lock;
+    ASSERT_EQ(runConversionChain("page.htm", lock), ChainResult::Completed);
+    conversionBusy = 0;
+    EXPECT_TRUE(lock.held());
+    EXPECT_TRUE(resultLocked());
+    lock.release();
+    EXPECT_FALSE(resultLocked());
+}
+
+// Another program holds "__tmp2__" with its own text: the conversion waits before it opens
+// the file, and neither empties nor rewrites it meanwhile.
+TEST_F(ConversionChainTest, AConversionWaitsWhileAnotherHolderHasTheResultFile) {
+    crt::FileLock other;
+    ASSERT_TRUE(other.lockForWriting(kResultFile));
+    std::ofstream(kResultFile, std::ios::binary) << "the other program's text";
+    writeDiskFile("page.htm", "ours");
+
+    auto conversion = std::async(std::launch::async, [] {
+        crt::FileLock lock;
+        return runConversionChain("page.htm", lock);
+    });
+    EXPECT_EQ(conversion.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_EQ(result(), "the other program's text");
+    other.release();
+    EXPECT_EQ(conversion.get(), ChainResult::Completed);
+    conversionBusy = 0;
+    EXPECT_EQ(result(), "ours\r\n\r\n");
 }
 
 }  // namespace

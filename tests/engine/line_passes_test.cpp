@@ -136,8 +136,9 @@ struct StepFiles {
 
 TEST_F(LinePassesTest, EachStepFailsWhenOneOfItsFilesCannotBeOpened) {
     const StepFiles steps[] = {
-        {"trim", trimLineEnds, kTrimmedFile, kDecodedFile, true},
-        {"normalise", normaliseLineBreaks, kNormalisedFile, kTrimmedFile, true},
+        {"trim", [] { return bool(trimLineEnds()); }, kTrimmedFile, kDecodedFile, true},
+        {"normalise", [] { return bool(normaliseLineBreaks()); }, kNormalisedFile, kTrimmedFile,
+         true},
         {"limit",
          [] {
              crt::FILE* result = limitBlankLines();

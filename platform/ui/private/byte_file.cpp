@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <memory>
 
 #include "platform/replace_file/replace_file.h"
 
@@ -90,16 +91,16 @@ bool isPrinterName(const std::string& name) {
 }
 
 bool readWholeFile(const std::string& name, std::string& bytes) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
+    // Closed also when the bytes do not fit in memory and append throws.
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"),
+                                                               std::fclose);
     if (!file)
         return false;
     bytes.clear();
     char buffer[65536];
     std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) bytes.append(buffer, got);
-    const bool ok = !std::ferror(file);
-    std::fclose(file);
-    return ok;
+    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
+    return !std::ferror(file.get());
 }
 
 bool writeWholeFile(const std::string& name, const std::string& bytes) {

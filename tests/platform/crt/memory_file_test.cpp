@@ -143,6 +143,21 @@ TEST_F(MemoryFileTest, RemoveFailsWhileOpenAndFallsBackToTheDiskFile) {
     EXPECT_EQ(rmdir(directoryName), 0);  // it was still there
 }
 
+// For cleaning up names that may not have been made: a disk file of the name is left alone.
+TEST_F(MemoryFileTest, DiscardRemovesOnlyAMemoryFile) {
+    writeFile("mem", "abc", "wb");
+    writeFile("mem", "abc");
+    crt::FILE* held = crt::fopen("mem", "rb type=memory");
+    ASSERT_NE(held, nullptr);
+    EXPECT_NE(crt::discardMemoryFile("mem"), 0);
+    crt::fclose(held);
+    EXPECT_EQ(crt::discardMemoryFile("mem"), 0);
+    EXPECT_EQ(readFile("mem"), "<no file>");
+    EXPECT_NE(crt::discardMemoryFile("mem"), 0);
+    EXPECT_EQ(readFile("mem", "rb"), "abc");
+    EXPECT_EQ(unlink("mem"), 0);
+}
+
 TEST_F(MemoryFileTest, NeverTranslatesAnyByteInAnyMode) {
     std::string every;
     for (int byte = 0; byte < 256; ++byte) {

@@ -109,12 +109,27 @@ TEST(IThreadTest, ThreadRunsOnAfterItsHandleIsDestroyed) {
     EXPECT_TRUE(record.ran);
 }
 
-TEST(IThreadTest, ExceptionLeavingRunEndsOnlyTheThread) {
-    Record record;
-    IThread(IReference<IThreadFn>(new GatedFn(record, [] { throw std::runtime_error("failed"); })));
-    record.release();
-    ASSERT_TRUE(record.waitDestroyed());
-    EXPECT_TRUE(record.ran);
+// The thread ends, the process goes on, and the exception does not pass unnoticed.
+TEST(IThreadTest, ExceptionLeavingRunEndsOnlyTheThreadAndIsReported) {
+    const struct {
+        std::function<void()> work;
+        const char* reported;
+    } cases[] = {
+        {[] { throw std::runtime_error("failed"); },
+         "delacer: a thread ended by an exception: failed\n"},
+        {[] { throw IOutOfMemory("no room"); }, "delacer: a thread ended by IOutOfMemory: no room\n"},
+        {[] { throw 7; }, "delacer: a thread ended by an unknown exception\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reported);
+        Record record;
+        testing::internal::CaptureStderr();
+        IThread(IReference<IThreadFn>(new GatedFn(record, c.work)));
+        record.release();
+        ASSERT_TRUE(record.waitDestroyed());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), c.reported);
+        EXPECT_TRUE(record.ran);
+    }
 }
 
 TEST(IThreadTest, EmptyReferenceRaisesAndStartsNothing) {
