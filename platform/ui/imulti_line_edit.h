@@ -57,9 +57,9 @@ public:
     // one change for undo. IAccessError when it cannot be opened or read or holds fewer
     // than 2 bytes (nothing is inserted then). Returns the number of bytes inserted.
     // Called from a worker, a big file goes in piece by piece with the GUI thread's event
-    // loop running between the pieces: the window answers and shows the first text at
-    // once, while the user cannot change the half-loaded text (no typing, pasting,
-    // cutting or undoing) until the last piece is in.
+    // loop running between the pieces: the window answers all along, while the view shows
+    // the new text only once the last piece is in and the user cannot change the
+    // half-loaded text (no typing, pasting, cutting or undoing) meanwhile.
     unsigned long importFromFile(const char* fileName, EOLFormat format = cfText);
     // 0 at once when the view holds no text (nothing is opened). Otherwise writes the
     // whole text with the format's line ends, then one byte 0x1A, and returns the number

@@ -8,8 +8,11 @@
 #include "platform/ui/private/window_data.h"
 
 #include <QTextCursor>
+#include <QTextDocument>
 
 #include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <optional>
 
 namespace {
@@ -47,16 +50,38 @@ struct Insertion {
     ViewWidget* edit = nullptr;
     std::optional<QTextCursor> at;
     bool changed = false;  // the first piece went in: the change is open for undo
+    bool intoEmptyView = false;
 };
 
 ViewWidget* viewWidgetOf(IWindowData& view) {
     return static_cast<ViewWidget*>(view.widget.data());
 }
 
+// The view is not painted until the last piece is in: painting the growing text over and
+// over costs the GUI thread time and memory while the document is at its largest (and Qt's
+// paint threads can then fail to start and hang the painting).
 void begin(IWindowData& view, Insertion& insertion) {
     insertion.edit = viewWidgetOf(view);
     insertion.edit->lockText();
+    insertion.edit->setUpdatesEnabled(false);
     insertion.at = insertion.edit->textCursor();
+    insertion.intoEmptyView = insertion.edit->document()->isEmpty();
+}
+
+// Qt's document does not survive running out of memory half-way through an insertion, so
+// the storage that a piece may make it take (its text doubles its buffer as it grows), and
+// some to spare for painting, must be there before the piece goes in; std::bad_alloc
+// otherwise, with the document untouched.
+constexpr std::size_t spareBytes = std::size_t{32} << 20;
+
+void ensureRoomFor(const QTextDocument& document, qsizetype characters) {
+    const std::size_t bytes =
+        2 * sizeof(QChar) * static_cast<std::size_t>(document.characterCount() + characters) +
+        spareBytes;
+    void* room = std::malloc(bytes);
+    if (!room)
+        throw std::bad_alloc();
+    std::free(room);
 }
 
 // Every piece joins the change of the first one, so that one undo takes out the whole
@@ -64,6 +89,7 @@ void begin(IWindowData& view, Insertion& insertion) {
 void insertPiece(Insertion& insertion, const QString& text) {
     if (text.isEmpty())
         return;
+    ensureRoomFor(*insertion.edit->document(), text.size());
     QTextCursor& at = *insertion.at;
     if (insertion.changed)
         at.joinPreviousEditBlock();
@@ -76,11 +102,18 @@ void insertPiece(Insertion& insertion, const QString& text) {
 
 void finish(Insertion& insertion) {
     insertion.at.reset();
+    insertion.edit->setUpdatesEnabled(true);
     insertion.edit->unlockText();
 }
 
+// An import into an empty view (the workers empty it first) is taken back by emptying it
+// again, which also gives its storage back at once, before the view is painted again: an
+// import fails mostly for want of memory. Otherwise one undo takes the pieces out.
 void takeBack(Insertion& insertion) {
-    if (insertion.changed)
+    insertion.at.reset();
+    if (insertion.changed && insertion.intoEmptyView)
+        insertion.edit->clear();
+    else if (insertion.changed)
         insertion.edit->undo();
     finish(insertion);
 }
