@@ -51,6 +51,7 @@ struct Insertion {
     std::optional<QTextCursor> at;
     bool changed = false;  // the first piece went in: the change is open for undo
     bool intoEmptyView = false;
+    qsizetype roomChecked = 0;  // characters the document may grow to without a new look
 };
 
 ViewWidget* viewWidgetOf(IWindowData& view) {
@@ -69,19 +70,22 @@ void begin(IWindowData& view, Insertion& insertion) {
 }
 
 // Qt's document does not survive running out of memory half-way through an insertion, so
-// the storage that a piece may make it take (its text doubles its buffer as it grows), and
-// some to spare for painting, must be there before the piece goes in; std::bad_alloc
-// otherwise, with the document untouched.
+// the storage that the pieces may make it take (its text doubles its buffer as it grows),
+// and some to spare for painting, must be there before they go in: checked whenever the
+// text has doubled since the last look; std::bad_alloc otherwise, with the document
+// untouched.
 constexpr std::size_t spareBytes = std::size_t{32} << 20;
 
-void ensureRoomFor(const QTextDocument& document, qsizetype characters) {
-    const std::size_t bytes =
-        2 * sizeof(QChar) * static_cast<std::size_t>(document.characterCount() + characters) +
-        spareBytes;
-    void* room = std::malloc(bytes);
+void ensureRoomFor(Insertion& insertion, qsizetype characters) {
+    const qsizetype needed = insertion.edit->document()->characterCount() + characters;
+    if (needed <= insertion.roomChecked)
+        return;
+    const qsizetype checked = 2 * needed;
+    void* room = std::malloc(2 * sizeof(QChar) * static_cast<std::size_t>(checked) + spareBytes);
     if (!room)
         throw std::bad_alloc();
     std::free(room);
+    insertion.roomChecked = checked;
 }
 
 // Every piece joins the change of the first one, so that one undo takes out the whole
@@ -89,7 +93,7 @@ void ensureRoomFor(const QTextDocument& document, qsizetype characters) {
 void insertPiece(Insertion& insertion, const QString& text) {
     if (text.isEmpty())
         return;
-    ensureRoomFor(*insertion.edit->document(), text.size());
+    ensureRoomFor(insertion, text.size());
     QTextCursor& at = *insertion.at;
     if (insertion.changed)
         at.joinPreviousEditBlock();
