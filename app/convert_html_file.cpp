@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "app/conversion_options_from_flags.h"
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/memory_shortage_box.h"
@@ -10,6 +11,7 @@
 #include "platform/base/iexception.h"
 #include "platform/crt/file_lock.h"
 #include "platform/crt/stream.h"
+#include "platform/thread/ithread.h"
 #include "platform/ui/imessage_box.h"
 #include "resources/resource_ids.h"
 
@@ -18,9 +20,12 @@ namespace {
 // The text reaches the view, then the output file, which every completed conversion
 // rewrites; "__tmp2__" stays only for a word processor that is to take it up. The chain's
 // lock on "__tmp2__" is still held, so no other program rewrites it meanwhile.
+// When the program is ending the text goes no further: the output file keeps its old
+// contents rather than take a text the view may hold only in part.
 void deliverText(MainWindow& frame) {
-    frame.view.importFromFile(kResultFile, IMultiLineEdit::cfText);
-    if (!outputFileName.isEmpty())
+    if (!IThread::stopRequested())
+        frame.view.importFromFile(kResultFile, IMultiLineEdit::cfText);
+    if (!outputFileName.isEmpty() && !IThread::stopRequested())
         frame.view.exportToFile(outputFileName, IMultiLineEdit::cfText);
     if (SaveTemp == 0)
         crt::remove(kResultFile);
@@ -38,21 +43,24 @@ void showAccessError(MainWindow& frame, const IAccessError& error) {
 // Memory ran out while the text was delivered: what was loaded goes, and so does what the
 // conversion keeps, before the box tells the user; the program then goes on as after any
 // failed conversion.
-int recoverFromMemoryShortage(MainWindow& frame, crt::FileLock& resultLock) {
+int recoverFromMemoryShortage(MainWindow& frame, const ConversionOptions& options,
+                              crt::FileLock& resultLock) {
     conversionBusy = 0;
     frame.view.removeAll();
     if (SaveTemp == 0)
         crt::remove(kResultFile);
     resultLock.release();
-    releaseConversionFiles();
+    releaseConversionFiles(options);
     showMemoryShortage(frame);
     return 0;
 }
 
-int convertAndDeliver(MainWindow& frame, crt::FileLock& resultLock) {
+int convertAndDeliver(MainWindow& frame, const ConversionOptions& options,
+                      crt::FileLock& resultLock) {
     conversionBusy = 1;
     frame.sourceOpened = 1;
-    switch (runConversionChain(frame.currentFile, resultLock)) {
+    switch (runConversionChain(frame.currentFile, options, conversionBusy, resultLock,
+                               &IThread::stopFlag())) {
         case ChainResult::SourceNotOpened:
             frame.title.setViewText(IResourceId(strUnableToOpen));
             frame.sourceOpened = 0;
@@ -62,6 +70,8 @@ int convertAndDeliver(MainWindow& frame, crt::FileLock& resultLock) {
             return 0;
         case ChainResult::OutOfMemory:
             showMemoryShortage(frame);
+            return 0;
+        case ChainResult::Stopped:
             return 0;
         case ChainResult::Completed:
             break;
@@ -77,13 +87,14 @@ int convertAndDeliver(MainWindow& frame, crt::FileLock& resultLock) {
 // A box is never shown while the lock is held: another program's conversion would wait for
 // the user.
 int convertHtmlFile(MainWindow& frame) {
+    const ConversionOptions options = conversionOptionsFromFlags();
     crt::FileLock resultLock;
     try {
-        return convertAndDeliver(frame, resultLock);
+        return convertAndDeliver(frame, options, resultLock);
     } catch (const IOutOfMemory&) {
-        return recoverFromMemoryShortage(frame, resultLock);
+        return recoverFromMemoryShortage(frame, options, resultLock);
     } catch (const std::bad_alloc&) {
-        return recoverFromMemoryShortage(frame, resultLock);
+        return recoverFromMemoryShortage(frame, options, resultLock);
     } catch (const IAccessError& error) {
         resultLock.release();
         conversionBusy = 1;

@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/base/istring.h"
 #include "platform/ui/icommand_handler.h"
 #include "platform/ui/ientry_field.h"
 #include "platform/ui/iframe_window.h"
-
-#include <memory>
 
 class MainWindow;
 
@@ -15,15 +15,15 @@ class MainWindow;
 // and Close end it with 2 and leave the string alone. Built hidden; the caller shows it
 // modally, reads its result and deletes it. GUI thread only.
 class DirectoryDialog : public IFrameWindow, public ICommandHandler {
-public:
+  public:
     // `target` is not owned and must outlive the dialog.
     DirectoryDialog(IString* target, MainWindow* owner);
     ~DirectoryDialog() override;
 
-protected:
+  protected:
     bool command(ICommandEvent& event) override;
 
-private:
+  private:
     std::unique_ptr<IEntryField> entryField;
     IString* target;
 };

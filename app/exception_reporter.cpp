@@ -1,10 +1,10 @@
 #include "app/exception_reporter.h"
 
+#include <string>
+
 #include "app/main_window.h"
 #include "platform/base/iexception.h"
 #include "platform/ui/imessage_box.h"
-
-#include <string>
 
 namespace {
 
@@ -37,8 +37,8 @@ bool ExceptionReporter::handleException(IException& exception, IEvent&) {
     IMessageBox box(frame);
     box.setTitle(reportedTitle(exception).c_str());
     box.show(reportedText(exception),
-             IMessageBox::informationIcon | IMessageBox::okButton |
-                 IMessageBox::applicationModal | IMessageBox::moveable,
+             IMessageBox::informationIcon | IMessageBox::okButton | IMessageBox::applicationModal |
+                 IMessageBox::moveable,
              0);
     return true;
 }

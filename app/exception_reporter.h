@@ -9,7 +9,7 @@ class MainWindow;
 // owned by the main window and counts as handled, so the program goes on with the next
 // event. The main window owns the one instance and installs it.
 class ExceptionReporter : public IWindowExceptionFn {
-public:
+  public:
     explicit ExceptionReporter(MainWindow* frame);
     // Uninstalls itself when it is still the installed function, so it is never called
     // once destroyed.
@@ -17,7 +17,7 @@ public:
 
     bool handleException(IException& exception, IEvent& event) override;
 
-private:
+  private:
     MainWindow* frame;  // owns the boxes; not owned
 };
 

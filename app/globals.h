@@ -6,7 +6,8 @@
 
 // The program-wide variables. Every one but conversionBusy is written on the GUI thread
 // only while no worker runs (the menus that change them are disabled meanwhile); the
-// workers and the engine only read them. The flags are named by their profile keys and
+// workers only read them. The engine sees none of them: a conversion gets the option flags
+// as a value (conversionOptionsFromFlags). The flags are named by their profile keys and
 // count as on wherever they are not 0.
 
 extern IString sourceFileName;  // the HTML file to convert next
@@ -35,6 +36,6 @@ extern int UseLoadDir;     // Open File starts in LoadDefault
 extern int UseUnderscore;  // blanks of proposed save names become underscores
 extern int idleFlag;       // workers at idle-time priority
 
-// Written by the conversion worker, read by the GUI thread: 1 while the engine runs, and
-// left at 1 after an access error inside it.
+// Written by the conversion worker (and by the engine's chain, which is handed it), read by
+// the GUI thread: 1 while a conversion runs, and left at 1 after an access error inside it.
 extern std::atomic<int> conversionBusy;

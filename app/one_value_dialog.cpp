@@ -12,14 +12,14 @@ std::unique_ptr<IEntryField> showInEntryField(IFrameWindow& dialog, const IStrin
 bool endOneValueDialog(IFrameWindow& dialog, const ICommandEvent& event, const IEntryField& field,
                        IString& target) {
     switch (event.commandId()) {
-    case dlgOk:
-        target = field.text();
-        dialog.dismiss(dlgOk);
-        return true;
-    case dlgCancel:
-        dialog.dismiss(dlgCancel);
-        return true;
-    default:
-        return false;
+        case dlgOk:
+            target = field.text();
+            dialog.dismiss(dlgOk);
+            return true;
+        case dlgCancel:
+            dialog.dismiss(dlgCancel);
+            return true;
+        default:
+            return false;
     }
 }

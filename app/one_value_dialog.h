@@ -1,11 +1,11 @@
 #pragma once
 
+#include <memory>
+
 #include "platform/base/istring.h"
 #include "platform/ui/ientry_field.h"
 #include "platform/ui/ievent.h"
 #include "platform/ui/iframe_window.h"
-
-#include <memory>
 
 // The steps that the dialogs of the default directories and of the default extension
 // share: one value in an entry field, OK and Cancel.

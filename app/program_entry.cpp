@@ -1,10 +1,9 @@
 #include "app/program_entry.h"
 
-#include "app/end_program.h"
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "app/program_end.h"
 #include "platform/ui/iapplication.h"
-#include "platform/ui/imessage_box.h"
 #include "platform/ui/iresource_library.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
@@ -23,16 +22,12 @@ void takeFileNames(int argc, char* argv[]) {
 }  // namespace
 
 void useProgramResources() {
-    IApplication::currentApplication().setUserResourceLibrary(
-        IResourceLibrary(programResources()));
+    IApplication::currentApplication().setUserResourceLibrary(IResourceLibrary(programResources()));
 }
 
 void showExceptionCaught(const IException& exception) {
-    const char* text = exception.textCount() != 0 ? exception.text(0) : "No error text available";
-    IMessageBox box(IWindow::desktopWindow());
-    box.setTitle("Exception Caught");
-    box.show(text, IMessageBox::okButton | IMessageBox::noIcon | IMessageBox::applicationModal,
-             0);
+    showExceptionCaughtBox(exception.textCount() != 0 ? exception.text(0)
+                                                      : "No error text available");
 }
 
 int runProgram(int argc, char* argv[]) {

@@ -11,6 +11,6 @@ int runProgram(int argc, char* argv[]);
 // Hands the program's resource tables to the application. Before the first window.
 void useProgramResources();
 
-// The "Exception Caught" box for an exception that escaped the main window: owned by the
-// desktop, since the frame may be gone; OK only, no icon.
+// The "Exception Caught" box (see program_end.h) for an exception that escaped the main
+// window, with the first text the exception holds.
 void showExceptionCaught(const IException& exception);

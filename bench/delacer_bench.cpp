@@ -1,16 +1,19 @@
 // Measures the whole conversion chain on generated pages of 1, 10 and 100 MB, with every
 // option off and with every option on that can be on together, against a naive tag
-// stripper, and the peak resident memory of one conversion of the 100 MB page.
+// stripper; then the 100 MB page once per fresh process, each case several times, with the
+// peak resident memory of those runs.
 //
 //   delacer_bench [--quick] [Google Benchmark flags]
 //
 // --quick, or DELACER_BENCH_QUICK=1 in the environment, leaves out the 100 MB page and
-// the memory figure. MB here is 10^6 bytes throughout.
+// the fresh-process runs. MB here is 10^6 bytes throughout.
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -19,11 +22,11 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
 #include "bench/html_generator.h"
 #include "bench/naive_strip.h"
 #include "bench/peak_memory.h"
 #include "bench/scratch_directory.h"
+#include "engine/active_code_page.h"
 #include "engine/conversion_chain.h"
 
 namespace {
@@ -31,12 +34,14 @@ namespace {
 constexpr std::uint64_t kMB = 1000000;
 constexpr const char* kQuickFlag = "--quick";
 constexpr const char* kQuickVariable = "DELACER_BENCH_QUICK";
-constexpr const char* kPeakChildFlag = "--peak-child";  // internal: one conversion, then VmHWM
+constexpr const char* kFreshChildFlag = "--fresh-child";  // internal: one timed run, then VmHWM
+constexpr const char* kBaselineCase = "baseline";
 constexpr const char* kBaselineOutput = "baseline.txt";
 constexpr double kThroughputTarget = 0.5;             // chain with every option on / baseline
 constexpr std::uint64_t kMemoryFactor = 5;            // peak at most 5 x input ...
 constexpr std::uint64_t kMemoryAllowance = 32 * kMB;  // ... + 32 MB
 constexpr int kRepetitions = 5;                       // the summary takes the fastest
+constexpr int kFreshRounds = 5;                       // fresh-process runs of each case
 constexpr double kMinSecondsPerRepetition = 0.3;
 // Repetitions of all cases in random order, so that a burst of other load on the machine
 // does not fall on one case alone; a later --benchmark_enable_random_interleaving wins.
@@ -62,20 +67,21 @@ const OptionSet* findOptionSet(const char* name) {
     return nullptr;
 }
 
-void applyOptions(const OptionSet& set) {
-    QUOTES = set.quotes;
-    HTTP = set.http;
-    NoNL = set.noNL;
-    NoBR = set.noBR;
-    AddUrl = set.addUrl;
-    MixUrl = set.mixUrl;
-    SaveTemp = 0;
+ConversionOptions chainOptions(const OptionSet& set) {
+    ConversionOptions options;
+    options.quotes = set.quotes != 0;
+    options.http = set.http != 0;
+    options.noNL = set.noNL != 0;
+    options.noBR = set.noBR != 0;
+    options.addUrl = set.addUrl != 0;
+    options.mixUrl = set.mixUrl != 0;
+    options.codePage = activeCodePage();
+    return options;
 }
 
-bool convertOnce(const char* sourcePath) {
-    const bool completed = runConversionChain(sourcePath) == ChainResult::Completed;
-    conversionBusy = 0;  // the caller's part after a completed conversion
-    return completed;
+bool convertOnce(const char* sourcePath, const ConversionOptions& options) {
+    std::atomic<int> busy{0};
+    return runConversionChain(sourcePath, options, busy) == ChainResult::Completed;
 }
 
 struct Input {
@@ -86,9 +92,9 @@ struct Input {
 };
 
 void benchChain(benchmark::State& state, const Input* input, const OptionSet* options) {
-    applyOptions(*options);
+    const ConversionOptions chosen = chainOptions(*options);
     for (auto _ : state) {
-        if (!convertOnce(input->path.c_str())) {
+        if (!convertOnce(input->path.c_str(), chosen)) {
             state.SkipWithError("the conversion did not complete");
             break;
         }
@@ -176,52 +182,124 @@ void printThroughput(const std::vector<Input>& inputs, const CollectingReporter&
     }
 }
 
-// The peak of one conversion, measured in a fresh child process so that neither the
-// generator nor the other benchmarks count.
-bool measurePeak(const Input& input, const OptionSet& options, std::uint64_t& peakBytes) {
+// One run of a case in a child process of its own: the chain (by option set name) or the
+// baseline, timed from the open of the page to the close of the last file, with the peak
+// resident memory of the child. A fresh process pays for every page of storage it touches,
+// as the program does on its first conversion; neither the generator nor the other cases
+// count.
+struct FreshRun {
+    double seconds = 0;
+    std::uint64_t peakBytes = 0;
+};
+
+bool runFresh(const char* caseName, const Input& input, FreshRun& run) {
     std::string output;
-    if (!bench::runCapturingOutput({"/proc/self/exe", kPeakChildFlag, options.name, input.path},
+    if (!bench::runCapturingOutput({"/proc/self/exe", kFreshChildFlag, caseName, input.path},
                                    output)) {
         return false;
     }
-    unsigned long long value = 0;
-    if (std::sscanf(output.c_str(), "peak_bytes=%llu", &value) != 1) {
+    unsigned long long peak = 0;
+    if (std::sscanf(output.c_str(), "seconds=%lf peak_bytes=%llu", &run.seconds, &peak) != 2) {
         return false;
     }
-    peakBytes = value;
+    run.peakBytes = peak;
     return true;
 }
 
-void printPeakMemory(const Input& input) {
+// The fastest run and the highest peak of one case over the rounds; zero when one failed.
+struct FreshResult {
+    const char* caseName;
+    double bestSeconds = 0;
+    std::uint64_t peakBytes = 0;
+    bool failed = false;
+
+    void add(const FreshRun& run) {
+        bestSeconds = bestSeconds > 0 ? std::min(bestSeconds, run.seconds) : run.seconds;
+        peakBytes = std::max(peakBytes, run.peakBytes);
+    }
+    double megabytesPerSecond(const Input& input) const {
+        return failed || bestSeconds <= 0 ? 0
+                                          : static_cast<double>(input.bytes) / kMB / bestSeconds;
+    }
+};
+
+// Each round runs every case once, in an order that turns with the round, so that a burst
+// of other load does not fall on one case alone.
+std::vector<FreshResult> measureFresh(const Input& input) {
+    std::vector<FreshResult> results = {{kBaselineCase}};
+    for (const OptionSet& options : kOptionSets) {
+        results.push_back({options.name});
+    }
+    for (int round = 0; round < kFreshRounds; ++round) {
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            FreshResult& result = results[(i + static_cast<std::size_t>(round)) % results.size()];
+            FreshRun run;
+            if (result.failed || !runFresh(result.caseName, input, run)) {
+                result.failed = true;
+                continue;
+            }
+            result.add(run);
+        }
+    }
+    return results;
+}
+
+void printFreshThroughput(const Input& input, const std::vector<FreshResult>& results) {
+    const double base = results[0].megabytesPerSecond(input);
+    std::printf(
+        "\nThe %s page in a fresh process for each run, fastest of %d runs, MB/s and / baseline:\n",
+        input.label, kFreshRounds);
+    std::printf("  %-9s %8.1f MB/s\n", "baseline", base);
+    for (std::size_t i = 1; i < results.size(); ++i) {
+        const double speed = results[i].megabytesPerSecond(input);
+        const bool on = std::strcmp(results[i].caseName, kOptionSets[1].name) == 0;
+        std::printf("  chain %-3s %8.1f MB/s  %.2f%s\n", results[i].caseName, speed,
+                    ratio(speed, base),
+                    !on                                       ? ""
+                    : speed <= 0 || base <= 0                 ? "  (target >= 0.5: not measured)"
+                    : ratio(speed, base) >= kThroughputTarget ? "  (target >= 0.5: met)"
+                                                              : "  (target >= 0.5: MISSED)");
+    }
+}
+
+void printPeakMemory(const Input& input, const std::vector<FreshResult>& results) {
     const std::uint64_t limit = kMemoryFactor * input.bytes + kMemoryAllowance;
     std::printf(
-        "\nPeak resident memory of one conversion of the %s page (%.1f MB), in a fresh process:\n",
+        "\nPeak resident memory of one conversion of the %s page (%.1f MB), highest of the "
+        "fresh runs:\n",
         input.label, static_cast<double>(input.bytes) / kMB);
-    for (const OptionSet& options : kOptionSets) {
-        std::uint64_t peak = 0;
-        if (!measurePeak(input, options, peak)) {
-            std::printf("  options %-3s: could not be measured\n", options.name);
+    for (std::size_t i = 1; i < results.size(); ++i) {
+        const FreshResult& result = results[i];
+        if (result.failed) {
+            std::printf("  options %-3s: could not be measured\n", result.caseName);
             continue;
         }
+        const std::uint64_t peak = result.peakBytes;
         std::printf(
             "  options %-3s: %8.1f MB (%.2f x input; target <= 5 x input + 32 MB = %.1f MB): %s\n",
-            options.name, static_cast<double>(peak) / kMB,
+            result.caseName, static_cast<double>(peak) / kMB,
             static_cast<double>(peak) / static_cast<double>(input.bytes),
             static_cast<double>(limit) / kMB, peak <= limit ? "met" : "MISSED");
     }
 }
 
-// Child side of measurePeak: argv = program, flag, option set, source path.
-int runPeakChild(int argc, char** argv) {
-    const OptionSet* options = argc == 4 ? findOptionSet(argv[2]) : nullptr;
-    if (!options) {
+// Child side of runFresh: argv = program, flag, case name, source path.
+int runFreshChild(int argc, char** argv) {
+    const bool baseline = argc == 4 && std::strcmp(argv[2], kBaselineCase) == 0;
+    const OptionSet* options = argc == 4 && !baseline ? findOptionSet(argv[2]) : nullptr;
+    if (!baseline && !options) {
         return 2;
     }
-    applyOptions(*options);
-    if (!convertOnce(argv[3])) {
+    const ConversionOptions chosen = options ? chainOptions(*options) : ConversionOptions{};
+    const auto start = std::chrono::steady_clock::now();
+    const bool done =
+        baseline ? bench::naiveStrip(argv[3], kBaselineOutput) : convertOnce(argv[3], chosen);
+    if (!done) {
         return 1;
     }
-    std::printf("peak_bytes=%llu\n", static_cast<unsigned long long>(bench::peakResidentBytes()));
+    const std::chrono::duration<double> seconds = std::chrono::steady_clock::now() - start;
+    std::printf("seconds=%.6f peak_bytes=%llu\n", seconds.count(),
+                static_cast<unsigned long long>(bench::peakResidentBytes()));
     return 0;
 }
 
@@ -274,8 +352,8 @@ void registerBenchmarks(const std::vector<Input>& inputs) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && std::strcmp(argv[1], kPeakChildFlag) == 0) {
-        return runPeakChild(argc, argv);
+    if (argc >= 2 && std::strcmp(argv[1], kFreshChildFlag) == 0) {
+        return runFreshChild(argc, argv);
     }
 
     const bool quick = takeQuickFlag(argc, argv);
@@ -306,9 +384,13 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     printThroughput(inputs, reporter);
     if (quick) {
-        std::printf("\nPeak memory: not measured (quick run without the 100 MB page)\n");
+        std::printf(
+            "\nFresh-process runs and peak memory: not measured (quick run without the "
+            "100 MB page)\n");
     } else {
-        printPeakMemory(inputs.back());
+        const std::vector<FreshResult> fresh = measureFresh(inputs.back());
+        printFreshThroughput(inputs.back(), fresh);
+        printPeakMemory(inputs.back(), fresh);
     }
     benchmark::Shutdown();
     return 0;

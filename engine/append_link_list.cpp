@@ -1,6 +1,5 @@
 #include "engine/append_link_list.h"
 
-#include "app/globals.h"
 #include "engine/chain_files.h"
 #include "engine/line_piece.h"
 
@@ -18,8 +17,8 @@ void copyLinkLines(crt::FILE* links, crt::FILE* result) {
 
 }  // namespace
 
-PassResult appendLinkList(crt::FILE* result) {
-    if (AddUrl) {
+PassResult appendLinkList(crt::FILE* result, const ConversionOptions& options) {
+    if (options.addUrl) {
         if (crt::FILE* links = crt::fopen(kLinkFile, "r type=memory")) {
             copyLinkLines(links, result);
             crt::fclose(links);

@@ -2,12 +2,9 @@
 
 #include <cerrno>
 #include <cstddef>
-#include <cstdint>
 #include <new>
 #include <utility>
 
-#include "app/globals.h"
-#include "engine/active_code_page.h"
 #include "engine/append_link_list.h"
 #include "engine/chain_files.h"
 #include "engine/collapse_line_ends.h"
@@ -66,6 +63,13 @@ class HeldStreams {
 
 using BytePass = void (*)(crt::FILE* input, crt::FILE* output);
 
+// The errno of a conversion stopped between its passes because the program is ending.
+constexpr int kStopped = ECANCELED;
+
+bool stopAsked(const std::atomic<bool>* stop) {
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
 // Runs pass from the current input into the memory file name, which then becomes the
 // input of the next pass; "__tmp__" is opened again as the output.
 int runOptionalPass(HeldStreams& held, const char* name, BytePass pass) {
@@ -84,8 +88,10 @@ int runOptionalPass(HeldStreams& held, const char* name, BytePass pass) {
 }
 
 // The steps after the source has been opened as held.input; 0, or the errno of the step
-// that failed.
-int runPasses(HeldStreams& held, crt::FileLock& resultLock) {
+// that failed. Between the passes, each of which reads the whole page once, it stops when
+// stop is set.
+int runPasses(HeldStreams& held, const ConversionOptions& options, crt::FileLock& resultLock,
+              const std::atomic<bool>* stop) {
     // "__tmp__" exists, empty, and the links of the last conversion are gone before any pass.
     if (const int error = HeldStreams::open(held.output, kTagFreeFile, "w type=memory")) {
         return error;
@@ -101,6 +107,9 @@ int runPasses(HeldStreams& held, crt::FileLock& resultLock) {
     if (const int error = held.finishPass()) {
         return error;
     }
+    if (stopAsked(stop)) {
+        return kStopped;
+    }
 
     if (const int error = HeldStreams::open(held.output, kTagFreeFile, "w type=memory")) {
         return error;
@@ -108,40 +117,57 @@ int runPasses(HeldStreams& held, crt::FileLock& resultLock) {
     if (const int error = HeldStreams::open(held.input, kNulFreeFile, "rb type=memory")) {
         return error;
     }
-    if (NoNL) {
+    if (options.noNL) {
         if (const int error = runOptionalPass(held, kCollapsedFile, collapseLineEnds)) {
             return error;
         }
+        if (stopAsked(stop)) {
+            return kStopped;
+        }
     }
-    if (QUOTES) {
+    if (options.quotes) {
         if (const int error = runOptionalPass(held, kQuotesFile, translateQuotes)) {
             return error;
         }
+        if (stopAsked(stop)) {
+            return kStopped;
+        }
     }
-    const std::uint32_t codePage = activeCodePage();
-    stripTags(held.input, held.output, held.links);
+    stripTags(held.input, held.output, held.links, options);
     if (const int error = held.finishPass()) {
         return error;
     }
     if (const int error = held.finishLinks()) {
         return error;
     }
+    if (stopAsked(stop)) {
+        return kStopped;
+    }
 
     crt::remove(kNulFreeFile);
-    if (QUOTES) {
+    if (options.quotes) {
         crt::remove(kQuotesFile);
     }
-    if (NoNL) {
+    if (options.noNL) {
         crt::remove(kCollapsedFile);
     }
-    if (const int error = decodeCharacterReferences(codePage).error) {
+    if (const int error = decodeCharacterReferences(options.codePage).error) {
         return error;
+    }
+    if (stopAsked(stop)) {
+        return kStopped;
     }
     if (const int error = trimLineEnds().error) {
         return error;
     }
+    if (stopAsked(stop)) {
+        return kStopped;
+    }
     if (const int error = normaliseLineBreaks().error) {
         return error;
+    }
+    if (stopAsked(stop)) {
+        return kStopped;
     }
     // From here to the delivery "__tmp2__" is this conversion's alone.
     if (!resultLock.lockForWriting(kResultFile)) {
@@ -151,68 +177,78 @@ int runPasses(HeldStreams& held, crt::FileLock& resultLock) {
     if (!result) {
         return lastError();
     }
-    return appendLinkList(result).error;
+    return appendLinkList(result, options).error;
 }
 
-ChainResult runSteps(const char* sourcePath, crt::FileLock& resultLock) {
+ChainResult runSteps(const char* sourcePath, const ConversionOptions& options,
+                     crt::FileLock& resultLock, const std::atomic<bool>* stop) {
     HeldStreams held;
     if (HeldStreams::open(held.input, sourcePath, "rb") != 0) {
         return ChainResult::SourceNotOpened;
     }
     int error;
     try {
-        error = runPasses(held, resultLock);
+        error = runPasses(held, options, resultLock, stop);
     } catch (const std::bad_alloc&) {
         error = ENOMEM;
     }
-    if (error == 0) {
-        return ChainResult::Completed;
+    switch (error) {
+        case 0:
+            return ChainResult::Completed;
+        case kStopped:
+            return ChainResult::Stopped;
+        case ENOMEM:
+            return ChainResult::OutOfMemory;
+        default:
+            return ChainResult::PassFailed;
     }
-    return error == ENOMEM ? ChainResult::OutOfMemory : ChainResult::PassFailed;
 }
 
 // Nothing of a failed conversion stays to be taken for its result: a "__tmp2__" it began to
 // write goes while the lock still keeps other programs off it.
-void discardFailedConversion(crt::FileLock& resultLock) {
+void discardFailedConversion(const ConversionOptions& options, crt::FileLock& resultLock) {
     if (resultLock.held()) {
         crt::remove(kResultFile);
     }
     resultLock.release();
-    releaseConversionFiles();
+    releaseConversionFiles(options);
 }
 
 }  // namespace
 
-ChainResult runConversionChain(const char* sourcePath, crt::FileLock& resultLock) {
-    conversionBusy = 1;
-    const ChainResult result = runSteps(sourcePath, resultLock);
+ChainResult runConversionChain(const char* sourcePath, const ConversionOptions& options,
+                               std::atomic<int>& busy, crt::FileLock& resultLock,
+                               const std::atomic<bool>* stop) {
+    busy = 1;
+    const ChainResult result = runSteps(sourcePath, options, resultLock, stop);
     if (result != ChainResult::Completed && result != ChainResult::SourceNotOpened) {
-        discardFailedConversion(resultLock);
+        discardFailedConversion(options, resultLock);
     }
     // The passes hand their storage on to each other; after a large page the program
     // keeps no more than a few ordinary pages' worth of it.
     crt::trimSpareMemory(kSpareBytesKeptBetweenConversions);
     if (result != ChainResult::Completed) {
-        conversionBusy = 0;
+        busy = 0;
     }
     return result;
 }
 
-ChainResult runConversionChain(const char* sourcePath) {
+ChainResult runConversionChain(const char* sourcePath, const ConversionOptions& options,
+                               std::atomic<int>& busy) {
     crt::FileLock resultLock;
-    return runConversionChain(sourcePath, resultLock);
+    return runConversionChain(sourcePath, options, busy, resultLock);
 }
 
 // Only memory files: a disk file of the same name in the current directory is the user's.
-void releaseConversionFiles() {
+void releaseConversionFiles(const ConversionOptions& options) {
     for (const char* name :
          {kTagFreeFile, kLinkFile, kNulFreeFile, kDecodedFile, kTrimmedFile, kNormalisedFile}) {
         crt::discardMemoryFile(name);
     }
-    if (NoNL) {
+    if (options.noNL) {
         crt::discardMemoryFile(kCollapsedFile);
     }
-    if (QUOTES) {
+    if (options.quotes) {
         crt::discardMemoryFile(kQuotesFile);
     }
     crt::trimSpareMemory(0);

@@ -126,8 +126,7 @@ class ReferencePass {
 
 PassResult decodeCharacterReferences(std::uint32_t codePage) {
     const IndexedTables& tables = indexedTablesFor(codePage);
-    return runFileToFilePass(kDecodedFile, "wb type=memory", kTagFreeFile, "rb type=memory",
-                             [&](crt::FILE* input, crt::FILE* output) {
-                                 ReferencePass(input, output, tables).run();
-                             });
+    return runFileToFilePass(
+        kDecodedFile, "wb type=memory", kTagFreeFile, "rb type=memory",
+        [&](crt::FILE* input, crt::FILE* output) { ReferencePass(input, output, tables).run(); });
 }

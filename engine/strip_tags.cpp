@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "app/globals.h"
 #include "engine/byte_words.h"
 #include "engine/copy_until.h"
 #include "engine/entity_index.h"
@@ -36,8 +35,8 @@ static_assert(kLongestBreakingTag == 5, "the longest rows are \"<PRE\" and \"</P
 
 class TagPass {
   public:
-    TagPass(crt::FILE* input, crt::FILE* text, crt::FILE* links)
-        : input_(input), text_(text), links_(links) {}
+    TagPass(crt::FILE* input, crt::FILE* text, crt::FILE* links, const ConversionOptions& options)
+        : input_(input), text_(text), links_(links), options_(options) {}
 
     void run() {
         while (copyUntil(input_, text_, '<')) {
@@ -106,7 +105,7 @@ class TagPass {
             crt::fputs(tag_, text_);
             return;
         }
-        const bool linkTest = AddUrl || MixUrl;
+        const bool linkTest = options_.addUrl || options_.mixUrl;
         if (!linkTest && length_ > kLongestBreakingTag) {
             return;  // too long to break the text, and no link test wants it
         }
@@ -150,7 +149,8 @@ class TagPass {
 
     // A link gets ">" at the end of its tag text and of the upper-case copy.
     void collectLink() {
-        const bool isLink = std::strstr(upper_, "HREF") && (!HTTP || std::strstr(upper_, "HTTP"));
+        const bool isLink =
+            std::strstr(upper_, "HREF") && (!options_.http || std::strstr(upper_, "HTTP"));
         if (!isLink) {
             return;
         }
@@ -160,7 +160,7 @@ class TagPass {
         tag_[length_] = '\0';
         crt::fputs(tag_, links_);
         crt::fputc('\n', links_);
-        if (MixUrl) {
+        if (options_.mixUrl) {
             crt::fputc('\n', text_);
             crt::fputs(tag_, text_);
             crt::fputc('\n', text_);
@@ -172,11 +172,11 @@ class TagPass {
         if (length_ > kLongestBreakingTag) {
             return;
         }
-        if (NoBR && std::strcmp(upper_, "<BR") == 0) {
+        if (options_.noBR && std::strcmp(upper_, "<BR") == 0) {
             crt::fputc(' ', text_);
             return;
         }
-        if (NoNL && std::strcmp(upper_, "<P") == 0) {
+        if (options_.noNL && std::strcmp(upper_, "<P") == 0) {
             crt::fputc(tagTable[0].value, text_);
             crt::fputc(tagTable[0].value, text_);
             return;
@@ -195,6 +195,7 @@ class TagPass {
     crt::FILE* input_;
     crt::FILE* text_;
     crt::FILE* links_;
+    const ConversionOptions options_;  // a copy, read at every tag
     char tag_[kTagBufferSize];
     char upper_[kTagBufferSize];
     std::size_t length_ = 0;
@@ -202,6 +203,7 @@ class TagPass {
 
 }  // namespace
 
-void stripTags(crt::FILE* input, crt::FILE* text, crt::FILE* links) {
-    TagPass(input, text, links).run();
+void stripTags(crt::FILE* input, crt::FILE* text, crt::FILE* links,
+               const ConversionOptions& options) {
+    TagPass(input, text, links, options).run();
 }

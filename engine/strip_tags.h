@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "engine/conversion_options.h"
 #include "platform/crt/stream.h"
 
 // A "<" that never closes takes at most this many characters, "<" included, into its tag
@@ -13,6 +14,7 @@ inline constexpr std::size_t kCommentTextLimit = 10230;
 
 // Copies input to text without comments and tags; writes a line end or a blank for the
 // tags that break text (see tagTable) and collects each link tag, a tag holding "HREF",
-// as a line of links. Reads AddUrl, MixUrl, HTTP, NoBR and NoNL at every tag. Ends by
-// writing one blank to text and one to links.
-void stripTags(crt::FILE* input, crt::FILE* text, crt::FILE* links);
+// as a line of links. Reads options' addUrl, mixUrl, http, noBR and noNL at every tag. Ends
+// by writing one blank to text and one to links.
+void stripTags(crt::FILE* input, crt::FILE* text, crt::FILE* links,
+               const ConversionOptions& options);

@@ -2,7 +2,7 @@
 //
 // The input is the page, written to a disk file and converted. Its first byte also
 // chooses the options: XORed with '<' (so a page that starts with a tag runs with every
-// option off), bit 0 sets QUOTES, 1 HTTP, 2 NoNL, 3 NoBR, 4 AddUrl, 5 MixUrl. NoNL and
+// option off), bit 0 sets quotes, 1 http, 2 noNL, 3 noBR, 4 addUrl, 5 mixUrl. NoNL and
 // NoBR together cannot be chosen in the menus but can come from an edited profile, so
 // every combination is fuzzed.
 //
@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -20,13 +21,13 @@
 #include <string>
 #include <vector>
 
-#include "app/globals.h"
+#include "engine/active_code_page.h"
+#include "engine/chain_files.h"
 #include "engine/conversion_chain.h"
 
 namespace {
 
 constexpr const char* kSourceName = "page.htm";
-constexpr const char* kResultName = "__tmp2__";
 constexpr unsigned char kOptionKey = '<';
 
 // libFuzzer goes on using the caller's directory (relative corpus, artifact and program
@@ -64,20 +65,22 @@ void removePrivateDirectory() {
     {
         InPrivateDirectory inside;
         std::remove(kSourceName);
-        std::remove(kResultName);
+        std::remove(kResultFile);
     }
     rmdir(privatePath.c_str());
 }
 
-void applyOptions(unsigned char first) {
+ConversionOptions optionsFrom(unsigned char first) {
     const unsigned bits = first ^ kOptionKey;
-    QUOTES = (bits >> 0) & 1;
-    HTTP = (bits >> 1) & 1;
-    NoNL = (bits >> 2) & 1;
-    NoBR = (bits >> 3) & 1;
-    AddUrl = (bits >> 4) & 1;
-    MixUrl = (bits >> 5) & 1;
-    SaveTemp = 0;
+    ConversionOptions options;
+    options.quotes = (bits >> 0) & 1;
+    options.http = (bits >> 1) & 1;
+    options.noNL = (bits >> 2) & 1;
+    options.noBR = (bits >> 3) & 1;
+    options.addUrl = (bits >> 4) & 1;
+    options.mixUrl = (bits >> 5) & 1;
+    options.codePage = activeCodePage();
+    return options;
 }
 
 void writeSource(const std::uint8_t* data, std::size_t size) {
@@ -94,7 +97,7 @@ void writeSource(const std::uint8_t* data, std::size_t size) {
 }
 
 std::vector<unsigned char> readResult() {
-    std::FILE* file = std::fopen(kResultName, "rb");
+    std::FILE* file = std::fopen(kResultFile, "rb");
     if (!file) {
         fail("no __tmp2__ after a completed conversion");
     }
@@ -145,16 +148,16 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     InPrivateDirectory inside;
-    applyOptions(size > 0 ? data[0] : kOptionKey);
+    const ConversionOptions options = optionsFrom(size > 0 ? data[0] : kOptionKey);
     writeSource(data, size);
-    const ChainResult result = runConversionChain(kSourceName);
+    std::atomic<int> busy{0};
+    const ChainResult result = runConversionChain(kSourceName, options, busy);
     if (result != ChainResult::Completed) {
         fail("the conversion of an existing source did not complete");
     }
-    if (conversionBusy != 1) {
-        fail("conversionBusy is not 1 after a completed conversion");
+    if (busy != 1) {
+        fail("the busy flag is not 1 after a completed conversion");
     }
-    conversionBusy = 0;
     checkResult(readResult());
     return 0;
 }

@@ -1,8 +1,7 @@
-#include "resources/program_resources.h"
-
-#include "resources/resource_ids.h"
-
 #include <iterator>
+
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 
 // The main window's keys. A character entry matches one exact character, so each letter
 // key is listed in both cases and works with Caps Lock on as well.
@@ -43,5 +42,4 @@ constexpr IAcceleratorEntry keys[] = {
 
 }  // namespace
 
-const IAcceleratorTableResource mainAcceleratorTable = {mainWindowResource, keys,
-                                                        std::size(keys)};
+const IAcceleratorTableResource mainAcceleratorTable = {mainWindowResource, keys, std::size(keys)};

@@ -1,9 +1,8 @@
-#include "resources/program_resources.h"
-
-#include "resources/resource_ids.h"
-
 #include <array>
 #include <iterator>
+
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 
 // The two small dialogs of the Filename Settings menu: one entry field under its label,
 // and OK and Cancel below. They are the same control for control but for the label's

@@ -1,8 +1,7 @@
-#include "resources/program_resources.h"
-
-#include "resources/resource_ids.h"
-
 #include <iterator>
+
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 
 // The main window's menu bar. The option items carry noDismiss so that several options
 // can be set in one visit to their menu.

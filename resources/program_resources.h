@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/resource_tables.h"
-
 #include <cstddef>
+
+#include "platform/ui/resource_tables.h"
 
 // The program's own resources, for the application's user resource library.
 const IResourceTables& programResources();

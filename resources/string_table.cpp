@@ -1,8 +1,7 @@
-#include "resources/program_resources.h"
-
-#include "resources/resource_ids.h"
-
 #include <iterator>
+
+#include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 
 // Every text the program shows from its resources. The help lines of the menu entries
 // carry the entry's id and, like the other texts, begin with a blank.
@@ -38,8 +37,7 @@ constexpr IStringResource strings[] = {
     {cmdDefaultColors, " Restore default foreground and background colors"},
     {cmdExit, " Exit utility"},
     {strProgramTitle, " Delacer version 1.20 - HTML Code Untagger"},
-    {cmdSaveSettings,
-     " Save URL settings, external editor settings, and window size and location"},
+    {cmdSaveSettings, " Save URL settings, external editor settings, and window size and location"},
     {cmdTranslateQuotes, " Translate 'smart quotes' to ascii quotes"},
     {cmdOnlyHttp, " Limit URL links to http types"},
     {cmdExitToWordProcessor, " Load stripped file into an external Word Proccessor"},

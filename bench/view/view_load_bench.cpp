@@ -45,6 +45,7 @@
 #include <string>
 #include <vector>
 
+#include "app/conversion_options_from_flags.h"
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
@@ -52,6 +53,7 @@
 #include "bench/peak_memory.h"
 #include "bench/scratch_directory.h"
 #include "bench/view/child_process.h"
+#include "engine/chain_files.h"
 #include "engine/conversion_chain.h"
 #include "platform/thread/ithread.h"
 #include "resources/resource_ids.h"
@@ -69,7 +71,7 @@ constexpr std::uint64_t kMemoryAllowance = 64 * kMB;  // ... + 64 MB
 constexpr int kTickMilliseconds = 10;
 constexpr const char* kPage = "page.htm";
 constexpr const char* kBigPageName = "big.htm";
-constexpr const char* kConverted = "__tmp2__";
+constexpr const char* kConverted = kResultFile;
 constexpr const char* kDefaultRealPage = "/usr/share/doc/python3.11/html/contents.html";
 
 using Clock = std::chrono::steady_clock;
@@ -105,7 +107,7 @@ void waitForWorkers() {
 
 double chainSeconds(const char* page) {
     const Clock::time_point start = Clock::now();
-    runConversionChain(page);
+    runConversionChain(page, conversionOptionsFromFlags(), conversionBusy);
     const double seconds = secondsSince(start);
     conversionBusy = 0;  // the caller's part after a completed conversion
     return seconds;

@@ -19,7 +19,9 @@ const char* IException::text(unsigned long index) const {
     return texts_[texts_.size() - 1 - index].c_str();
 }
 
-unsigned long IException::textCount() const { return texts_.size(); }
+unsigned long IException::textCount() const {
+    return texts_.size();
+}
 
 IException& IException::setErrorId(unsigned long errorId) {
     errorId_ = errorId;
@@ -31,15 +33,29 @@ IException& IException::setSeverity(Severity severity) {
     return *this;
 }
 
-const char* IException::name() const { return "IException"; }
+const char* IException::name() const {
+    return "IException";
+}
 
 const char* IException::what() const noexcept {
     return texts_.empty() ? name() : texts_.back().c_str();
 }
 
-const char* IAccessError::name() const { return "IAccessError"; }
-const char* IInvalidRequest::name() const { return "IInvalidRequest"; }
-const char* IInvalidParameter::name() const { return "IInvalidParameter"; }
-const char* IOutOfMemory::name() const { return "IOutOfMemory"; }
-const char* IResourceExhausted::name() const { return "IResourceExhausted"; }
-const char* IDeviceError::name() const { return "IDeviceError"; }
+const char* IAccessError::name() const {
+    return "IAccessError";
+}
+const char* IInvalidRequest::name() const {
+    return "IInvalidRequest";
+}
+const char* IInvalidParameter::name() const {
+    return "IInvalidParameter";
+}
+const char* IOutOfMemory::name() const {
+    return "IOutOfMemory";
+}
+const char* IResourceExhausted::name() const {
+    return "IResourceExhausted";
+}
+const char* IDeviceError::name() const {
+    return "IDeviceError";
+}

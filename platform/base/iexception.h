@@ -15,7 +15,7 @@
 //
 // Exceptions are values: copy them freely, throw them by value, catch by reference.
 class IException : public std::exception {
-public:
+  public:
     enum Severity { unrecoverable, recoverable };
 
     // A null errorText starts the exception with no text at all (textCount() == 0).
@@ -38,7 +38,7 @@ public:
     // The most recent text, or the class name when there is none.
     const char* what() const noexcept override;
 
-private:
+  private:
     std::vector<std::string> texts_;  // texts_[0] is the first text added
     unsigned long errorId_;
     Severity severity_;
@@ -46,7 +46,7 @@ private:
 
 // A file, device or resource could not be reached (not found, not readable, too short...).
 class IAccessError : public IException {
-public:
+  public:
     using IException::IException;
     const char* name() const override;
 };
@@ -54,35 +54,35 @@ public:
 // The object was asked something that its state does not allow (e.g. copy with nothing
 // selected, paste with no text on the clipboard).
 class IInvalidRequest : public IException {
-public:
+  public:
     using IException::IException;
     const char* name() const override;
 };
 
 // An argument is out of its range.
 class IInvalidParameter : public IException {
-public:
+  public:
     using IException::IException;
     const char* name() const override;
 };
 
 // Memory could not be allocated.
 class IOutOfMemory : public IException {
-public:
+  public:
     using IException::IException;
     const char* name() const override;
 };
 
 // A system resource (a window, a thread, a clipboard slot...) could not be obtained.
 class IResourceExhausted : public IException {
-public:
+  public:
     using IException::IException;
     const char* name() const override;
 };
 
 // A device (file system, printer pipe) reported an error while in use.
 class IDeviceError : public IException {
-public:
+  public:
     using IException::IException;
     const char* name() const override;
 };

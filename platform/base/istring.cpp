@@ -37,7 +37,9 @@ std::size_t IString::lastIndexOf(char pattern, std::size_t startPos) const {
     return lastIndexOf(IString(&pattern, 1), startPos);
 }
 
-IString IString::subString(std::size_t startPos) const { return subString(startPos, npos); }
+IString IString::subString(std::size_t startPos) const {
+    return subString(startPos, npos);
+}
 
 IString IString::subString(std::size_t startPos, std::size_t length) const {
     const std::size_t from = startPos == 0 ? 0 : startPos - 1;
@@ -63,7 +65,9 @@ IString& IString::change(const IString& pattern, const IString& replacement, std
     return *this;
 }
 
-IString& IString::remove(std::size_t startPos) { return remove(startPos, npos); }
+IString& IString::remove(std::size_t startPos) {
+    return remove(startPos, npos);
+}
 
 IString& IString::remove(std::size_t startPos, std::size_t count) {
     const std::size_t from = startPos == 0 ? 0 : startPos - 1;
@@ -72,7 +76,9 @@ IString& IString::remove(std::size_t startPos, std::size_t count) {
     return *this;
 }
 
-IString& IString::strip() { return stripWithTest(IStringTest(isWhiteSpace)); }
+IString& IString::strip() {
+    return stripWithTest(IStringTest(isWhiteSpace));
+}
 
 namespace {
 
@@ -80,14 +86,12 @@ template <typename Test>
 void stripBy(std::string& text, IStringEnum::StripMode mode, Test passes) {
     if (mode != IStringEnum::leading) {
         std::size_t end = text.size();
-        while (end > 0 && passes(static_cast<unsigned char>(text[end - 1])))
-            --end;
+        while (end > 0 && passes(static_cast<unsigned char>(text[end - 1]))) --end;
         text.erase(end);
     }
     if (mode != IStringEnum::trailing) {
         std::size_t begin = 0;
-        while (begin < text.size() && passes(static_cast<unsigned char>(text[begin])))
-            ++begin;
+        while (begin < text.size() && passes(static_cast<unsigned char>(text[begin]))) ++begin;
         text.erase(0, begin);
     }
 }

@@ -9,12 +9,12 @@
 // A character test for the strip operations: a C-style function that says yes (not 0)
 // or no (0) for a character code, e.g. isWhiteSpace.
 class IStringTest {
-public:
+  public:
     using Function = int (*)(int);
     explicit IStringTest(Function test) : test_(test) {}
     bool test(unsigned char character) const { return test_(character) != 0; }
 
-private:
+  private:
     Function test_;
 };
 
@@ -27,7 +27,7 @@ enum StripMode { leading, trailing, both };
 }
 
 class IString {
-public:
+  public:
     IString() = default;
     IString(const char* text) : text_(text ? text : "") {}
     IString(const char* text, std::size_t length) : text_(text, length) {}
@@ -79,6 +79,6 @@ public:
     friend bool operator==(const IString& a, const IString& b) { return a.text_ == b.text_; }
     friend bool operator!=(const IString& a, const IString& b) { return a.text_ != b.text_; }
 
-private:
+  private:
     std::string text_;
 };

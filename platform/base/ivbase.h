@@ -5,7 +5,7 @@
 // Root of the library's polymorphic classes: a virtual destructor and two descriptions
 // for diagnostics.
 class IVBase {
-public:
+  public:
     virtual ~IVBase() = default;
     virtual IString asString() const { return IString("IVBase"); }
     virtual IString asDebugInfo() const { return asString(); }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -14,18 +14,15 @@ namespace crt {
 
 namespace {
 
-constexpr std::size_t kFirstCapacity = 4096;
+// Pages of storage that are never written cost no memory, so a first block of some size
+// saves small files the early steps of growth.
+constexpr std::size_t kFirstCapacity = 64u << 10;
 // Blocks of removed memory files are kept for the next files to grow into: a document
 // passes through several memory files of about its size, and fresh pages cost the kernel
 // more to fault in and clear than a pass costs. At most this many, of at most this size
 // in all, are kept, and trimSpareMemory gives back what is not wanted any more.
 constexpr std::size_t kMostSpareBlocks = 4;
 constexpr std::size_t kMostSpareBytes = 512u << 20;
-
-struct Block {
-    unsigned char* data;
-    std::size_t capacity;
-};
 
 struct Registry {
     // Room for one spare more than are kept, so that keeping one never allocates: a block
@@ -34,7 +31,7 @@ struct Registry {
 
     std::mutex lock;
     std::unordered_map<std::string, std::unique_ptr<MemoryFile>> files;
-    std::vector<Block> spares;
+    std::vector<StorageBlock> spares;
 };
 
 // Never destroyed: a worker may still be converting while the process runs its static
@@ -44,61 +41,65 @@ Registry& registry() {
     return *instance;
 }
 
-std::size_t spareBytes(const std::vector<Block>& spares) {
+std::size_t spareBytes(const std::vector<StorageBlock>& spares) {
     std::size_t total = 0;
-    for (const Block& block : spares) {
+    for (const StorageBlock& block : spares) {
         total += block.capacity;
     }
     return total;
 }
 
 // Keeps the block of a file that no longer needs it, within the limits; the lock is held.
-void keepSpare(Registry& r, unsigned char* data, std::size_t capacity) {
-    if (!data) {
+bool smallerBlock(const StorageBlock& a, const StorageBlock& b) {
+    return a.capacity < b.capacity;
+}
+
+// Keeps the storage of a file that no longer needs it, within the limits, and leaves the
+// file without storage; the lock is held.
+void keepSpare(Registry& r, StorageBlock& storage) {
+    if (!storage.data) {
         return;
     }
-    r.spares.push_back({data, capacity});
+    r.spares.push_back(storage);
+    storage = {};
     while (r.spares.size() > kMostSpareBlocks || spareBytes(r.spares) > kMostSpareBytes) {
-        auto smallest = std::min_element(
-            r.spares.begin(), r.spares.end(),
-            [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
-        std::free(smallest->data);
+        auto smallest = std::min_element(r.spares.begin(), r.spares.end(), smallerBlock);
+        unmapStorageBlock(*smallest);
         r.spares.erase(smallest);
     }
 }
 
 // The largest spare block, or none; the lock is held.
-Block takeSpare(Registry& r) {
+StorageBlock takeSpare(Registry& r) {
     if (r.spares.empty()) {
-        return {nullptr, 0};
+        return {};
     }
-    auto largest =
-        std::max_element(r.spares.begin(), r.spares.end(),
-                         [](const Block& a, const Block& b) { return a.capacity < b.capacity; });
-    const Block block = *largest;
+    auto largest = std::max_element(r.spares.begin(), r.spares.end(), smallerBlock);
+    const StorageBlock block = *largest;
     r.spares.erase(largest);
     return block;
 }
 
+// Growth doubles the storage, so that a file written byte by byte moves its pages only a
+// few dozen times however large it gets.
+std::size_t doubled(std::size_t capacity) {
+    if (capacity < kFirstCapacity) {
+        return kFirstCapacity;
+    }
+    return capacity > SIZE_MAX / 2 ? SIZE_MAX : capacity * 2;
+}
+
 std::size_t writtenBytes(const FILE* stream) {
-    return static_cast<std::size_t>(stream->writeNext - stream->memory->data);
+    return static_cast<std::size_t>(stream->writeNext - stream->memory->storage.data);
 }
 
 // Gives back the room a finished writer did not use; readers see exactly the contents.
 void shrinkToSize(Registry& r, MemoryFile& file) {
     if (file.size == 0) {
-        keepSpare(r, file.data, file.capacity);
-        file.data = nullptr;
-        file.capacity = 0;
+        keepSpare(r, file.storage);
         return;
     }
-    if (file.size == file.capacity) {
-        return;
-    }
-    if (void* smaller = std::realloc(file.data, file.size)) {
-        file.data = static_cast<unsigned char*>(smaller);
-        file.capacity = file.size;
-    }
+    shrinkStorageBlock(file.storage, file.size);
 }
 
 FILE* openForReading(MemoryFile& file) {
@@ -108,11 +109,11 @@ FILE* openForReading(MemoryFile& file) {
         // complete so far.
         stream->readCopy.reset(new unsigned char[file.size ? file.size : 1]);
         if (file.size) {
-            std::memcpy(stream->readCopy.get(), file.data, file.size);
+            std::memcpy(stream->readCopy.get(), file.storage.data, file.size);
         }
         stream->readNext = stream->readCopy.get();
     } else {
-        stream->readNext = file.data;
+        stream->readNext = file.storage.data;
     }
     stream->readLimit = stream->readNext + file.size;
     stream->memory = &file;
@@ -131,8 +132,8 @@ FILE* openForWriting(MemoryFile& file, char access) {
     }
     stream->writing = true;
     stream->memory = &file;
-    stream->writeNext = file.data + file.size;
-    stream->writeLimit = file.data + file.capacity;
+    stream->writeNext = file.storage.data + file.size;
+    stream->writeLimit = file.storage.data + file.storage.capacity;
     ++file.openStreams;
     file.beingWritten = true;
     return stream.release();
@@ -141,7 +142,7 @@ FILE* openForWriting(MemoryFile& file, char access) {
 }  // namespace
 
 MemoryFile::~MemoryFile() {
-    std::free(data);
+    unmapStorageBlock(storage);
 }
 
 FILE* openMemoryFile(const char* name, char access) {
@@ -187,29 +188,23 @@ bool growMemoryFile(FILE* stream, std::size_t needed) {
     MemoryFile& file = *stream->memory;
     const std::size_t used = writtenBytes(stream);
     if (used == 0) {
-        const Block spare = takeSpare(r);
+        StorageBlock spare = takeSpare(r);
         if (spare.capacity >= needed) {
-            keepSpare(r, file.data, file.capacity);
-            file.data = spare.data;
-            file.capacity = spare.capacity;
-            stream->writeNext = file.data;
-            stream->writeLimit = file.data + file.capacity;
-            return true;
+            keepSpare(r, file.storage);
+            file.storage = spare;
+        } else {
+            keepSpare(r, spare);
         }
-        keepSpare(r, spare.data, spare.capacity);
     }
-    std::size_t capacity = file.capacity < kFirstCapacity ? kFirstCapacity : file.capacity * 2;
-    if (capacity - used < needed) {
-        capacity = used + needed;
-    }
-    void* larger = std::realloc(file.data, capacity);
-    if (!larger) {
+    if (needed > SIZE_MAX - used) {
         return false;
     }
-    file.data = static_cast<unsigned char*>(larger);
-    file.capacity = capacity;
-    stream->writeNext = file.data + used;
-    stream->writeLimit = file.data + capacity;
+    if (file.storage.capacity - used < needed &&
+        !growStorageBlock(file.storage, std::max(doubled(file.storage.capacity), used + needed))) {
+        return false;
+    }
+    stream->writeNext = file.storage.data + used;
+    stream->writeLimit = file.storage.data + file.storage.capacity;
     return true;
 }
 
@@ -224,8 +219,7 @@ RemoveResult removeMemoryFile(const char* name) {
     if (file.openStreams > 0) {
         return RemoveResult::HeldOpen;
     }
-    keepSpare(r, file.data, file.capacity);
-    file.data = nullptr;
+    keepSpare(r, file.storage);
     r.files.erase(found);
     return RemoveResult::Removed;
 }
@@ -234,8 +228,8 @@ void trimSpareMemory(std::size_t keepBytes) {
     Registry& r = registry();
     std::lock_guard<std::mutex> hold(r.lock);
     while (!r.spares.empty() && spareBytes(r.spares) > keepBytes) {
-        const Block largest = takeSpare(r);
-        std::free(largest.data);
+        StorageBlock largest = takeSpare(r);
+        unmapStorageBlock(largest);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "platform/crt/storage_block.h"
 #include "platform/crt/stream.h"
 
 // Named in-memory files: one contiguous growable byte block each, in a process-wide
@@ -17,9 +18,8 @@ class MemoryFile {
     MemoryFile& operator=(const MemoryFile&) = delete;
     ~MemoryFile();
 
-    unsigned char* data = nullptr;  // malloc'd, so that growth can use realloc
-    std::size_t size = 0;           // bytes complete in the file
-    std::size_t capacity = 0;
+    StorageBlock storage;
+    std::size_t size = 0;  // bytes complete in the file, at the start of storage
     int openStreams = 0;
     bool beingWritten = false;
 };

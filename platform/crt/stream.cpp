@@ -209,7 +209,7 @@ bool appendBytes(FILE* stream, const unsigned char* bytes, std::size_t total) {
 
 }  // namespace
 
-std::size_t fwrite(const void* data, std::size_t size, std::size_t count, FILE* stream) {
+std::size_t writeBytes(const void* data, std::size_t size, std::size_t count, FILE* stream) {
     if (!stream->writing || size == 0) {
         return 0;
     }
@@ -249,11 +249,6 @@ unsigned char* reserveOutput(FILE* stream, std::size_t count) {
         return nullptr;
     }
     return stream->writeNext;
-}
-
-int fputs(const char* text, FILE* stream) {
-    const std::size_t length = std::strlen(text);
-    return fwrite(text, 1, length, stream) == length ? 0 : -1;
 }
 
 char* fgets(char* text, int size, FILE* stream) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <memory>
 
 // The C runtime's streams as the engine uses them, with named in-memory files.
@@ -14,7 +15,7 @@
 //
 // A stream belongs to one thread at a time. The registry of memory files may be used from
 // any thread; its lock is taken when a stream opens, flushes, grows, closes or removes,
-// never per byte. fgetc, feof and fputc are inline and allocate nothing.
+// never per byte. fgetc, feof, fputc, fwrite and fputs are inline and allocate nothing.
 namespace crt {
 
 class MemoryFile;
@@ -55,6 +56,7 @@ struct FILE {
 // The slow paths of the inline calls.
 int readRefill(FILE* stream);
 int writeRoom(FILE* stream, unsigned char byte);
+std::size_t writeBytes(const void* data, std::size_t size, std::size_t count, FILE* stream);
 
 // Opens name in mode ("r", "w" or "a", then "b" for binary, then " type=memory" for a
 // memory file). Returns nullptr, with errno set, when the file cannot be opened: ENOENT
@@ -119,10 +121,23 @@ inline void commitOutput(FILE* stream, unsigned char* end) {
     stream->writeNext = end;
 }
 
+// Appends count items of size bytes; returns the number of items written. Inline, since
+// the passes write the short runs between the bytes they change one call each.
+inline std::size_t fwrite(const void* data, std::size_t size, std::size_t count, FILE* stream) {
+    const std::size_t total = size * count;
+    if (total != 0 && !stream->lfToCrLf &&
+        total <= static_cast<std::size_t>(stream->writeLimit - stream->writeNext)) {
+        std::memcpy(stream->writeNext, data, total);
+        stream->writeNext += total;
+        return count;
+    }
+    return writeBytes(data, size, count, stream);
+}
 // Appends the NUL-terminated text without its NUL; 0, or -1 on failure.
-int fputs(const char* text, FILE* stream);
-// Appends count items of size bytes; returns the number of items written.
-std::size_t fwrite(const void* data, std::size_t size, std::size_t count, FILE* stream);
+inline int fputs(const char* text, FILE* stream) {
+    const std::size_t length = std::strlen(text);
+    return fwrite(text, 1, length, stream) == length ? 0 : -1;
+}
 // Reads at most size - 1 bytes, stopping after an LF, and adds a NUL. Returns text, or
 // nullptr when no byte was left (text is then unchanged).
 char* fgets(char* text, int size, FILE* stream);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/istring.h"
+#include "platform/base/style.h"
 
 class IWindow;
 
@@ -18,9 +19,9 @@ class IWindow;
 // Threads: shown by the GUI thread; a call from another thread waits until the GUI thread
 // has shown it and the user has closed it.
 class IFileDialog {
-public:
+  public:
     class Settings {
-    public:
+      public:
         // The open form, no title, no file name: the platform's defaults apply.
         Settings() = default;
 
@@ -33,21 +34,14 @@ public:
         const IString& title() const { return title_; }
         const IString& fileName() const { return fileName_; }
 
-    private:
+      private:
         bool saveAs_ = false;
         IString title_;
         IString fileName_;
     };
 
     // No style bit changes anything here; the type exists so callers state the default.
-    class Style {
-    public:
-        constexpr explicit Style(unsigned long bits = 0) : bits_(bits) {}
-        constexpr unsigned long asUnsignedLong() const { return bits_; }
-
-    private:
-        unsigned long bits_;
-    };
+    using Style = ::Style<IFileDialog>;
     static Style defaultStyle() { return Style(); }
 
     // Shows the dialog and returns when the user has closed it. parent is accepted for the
@@ -65,7 +59,7 @@ public:
     IString fileName(unsigned long index = 0) const;
     unsigned long selectedFileCount() const { return pressedOK() ? 1 : 0; }
 
-private:
+  private:
     enum : unsigned long { ok = 1, cancel = 2 };
 
     unsigned long result_ = cancel;

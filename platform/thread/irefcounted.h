@@ -8,7 +8,7 @@
 // created it; the reference that brings the count to 0 destroys it, on that thread. The count
 // is atomic because the GUI thread and a worker thread drop their references independently.
 class IRefCounted : public IVBase {
-public:
+  public:
     IRefCounted(const IRefCounted&) = delete;
     IRefCounted& operator=(const IRefCounted&) = delete;
 
@@ -18,10 +18,10 @@ public:
     // The number of references held right now; for diagnostics and tests.
     unsigned long useCount() const { return count_.load(); }
 
-protected:
+  protected:
     IRefCounted() = default;
     ~IRefCounted() override = default;
 
-private:
+  private:
     std::atomic<unsigned long> count_{1};
 };

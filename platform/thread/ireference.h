@@ -7,7 +7,7 @@
 // add a reference; each reference is dropped when its IReference ends. May be empty.
 template <class T>
 class IReference {
-public:
+  public:
     IReference() = default;
     explicit IReference(T* object) : object_(object) {}
     IReference(const IReference& other) : object_(other.object_) { acquire(); }
@@ -24,7 +24,7 @@ public:
     T& operator*() const { return *object_; }
     bool valid() const { return object_ != nullptr; }
 
-private:
+  private:
     void acquire() {
         if (object_) {
             object_->addRef();

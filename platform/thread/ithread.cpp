@@ -1,17 +1,17 @@
 #include "platform/thread/ithread.h"
 
+#include <sched.h>
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
-
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <mutex>
-#include <sched.h>
 #include <string>
 
 #include "platform/base/iexception.h"
@@ -22,6 +22,8 @@ std::mutex runningMutex;
 std::condition_variable runningChanged;
 unsigned long running = 0;
 thread_local bool insideThreadFunction = false;
+// Set when the program is ending; see IThread::requestStop.
+std::atomic<bool> stopWanted{false};
 
 void threadStarting() {
     std::lock_guard<std::mutex> lock(runningMutex);
@@ -162,4 +164,16 @@ void IThread::waitForRunningThreads() {
     }
     std::unique_lock<std::mutex> lock(runningMutex);
     runningChanged.wait(lock, [] { return running == 0; });
+}
+
+void IThread::requestStop() {
+    stopWanted.store(true, std::memory_order_relaxed);
+}
+
+bool IThread::stopRequested() {
+    return stopWanted.load(std::memory_order_relaxed);
+}
+
+const std::atomic<bool>& IThread::stopFlag() {
+    return stopWanted;
 }

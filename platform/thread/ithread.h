@@ -2,6 +2,8 @@
 
 #include <pthread.h>
 
+#include <atomic>
+
 #include "platform/thread/ipriority_class.h"
 #include "platform/thread/ireference.h"
 #include "platform/thread/ithreadfn.h"
@@ -16,7 +18,7 @@
 //
 // The handle is meant for the thread that created it; it is not itself thread-safe.
 class IThread {
-public:
+  public:
     // Raises IInvalidParameter for an empty reference and IResourceExhausted when no thread
     // can be started; the function object's count is then as it was before.
     //
@@ -55,7 +57,16 @@ public:
     // from inside a thread function (it would wait for itself).
     static void waitForRunningThreads();
 
-private:
+    // The program is ending: thread functions that take long stop at their next step, leaving
+    // unfinished what they have not finished (no file is left half-written in place of an
+    // old one). Set once, from any thread; never cleared.
+    static void requestStop();
+    // True once requestStop was called. Cheap enough to be read between any two steps.
+    static bool stopRequested();
+    // The flag itself, for code below this layer that looks at it between its steps.
+    static const std::atomic<bool>& stopFlag();
+
+  private:
     pthread_t handle_;
     bool autoInitGUI_;
 };

@@ -7,9 +7,9 @@
 // the thread, never the process, and is reported on standard error with its class and
 // text.
 class IThreadFn : public IRefCounted {
-public:
+  public:
     virtual void run() = 0;
 
-protected:
+  protected:
     IThreadFn() = default;
 };

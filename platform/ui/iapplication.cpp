@@ -1,12 +1,11 @@
 #include "platform/ui/iapplication.h"
 
-#include "platform/ui/private/event_dispatch.h"
-#include "platform/ui/private/gui_thread.h"
-
 #include <QApplication>
-
 #include <cstdio>
 #include <cstdlib>
+
+#include "platform/ui/private/event_dispatch.h"
+#include "platform/ui/private/gui_thread.h"
 
 namespace {
 
@@ -27,8 +26,12 @@ ICurrentApplication& ICurrentApplication::setArgs(int argc, char** argv) {
     return *this;
 }
 
-int ICurrentApplication::argc() const { return storedArgc; }
-char** ICurrentApplication::argv() const { return storedArgv; }
+int ICurrentApplication::argc() const {
+    return storedArgc;
+}
+char** ICurrentApplication::argv() const {
+    return storedArgv;
+}
 
 void ICurrentApplication::run() {
     ensureGuiApplication();
@@ -45,7 +48,9 @@ void ICurrentApplication::exit() {
     std::exit(0);
 }
 
-const IResourceLibrary& ICurrentApplication::userResourceLibrary() const { return userLibrary; }
+const IResourceLibrary& ICurrentApplication::userResourceLibrary() const {
+    return userLibrary;
+}
 
 ICurrentApplication& ICurrentApplication::setUserResourceLibrary(const IResourceLibrary& library) {
     userLibrary = library;

@@ -6,7 +6,7 @@
 // The running program. The window system is brought up on first use by any window, box
 // or this class's run(), on the calling thread, which from then on is the GUI thread.
 class ICurrentApplication {
-public:
+  public:
     // Keeps the command line (the arrays must live as long as the program, as main's do).
     ICurrentApplication& setArgs(int argc, char** argv);
     int argc() const;
@@ -27,13 +27,13 @@ public:
     const IResourceLibrary& userResourceLibrary() const;
     ICurrentApplication& setUserResourceLibrary(const IResourceLibrary& library);
 
-private:
+  private:
     friend class IApplication;
     ICurrentApplication() = default;
 };
 
 class IApplication {
-public:
+  public:
     // The scheduling classes of IThread::setPriority.
     using PriorityClass = IPriorityClass;
     static ICurrentApplication& currentApplication();

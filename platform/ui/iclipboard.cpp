@@ -1,10 +1,10 @@
 #include "platform/ui/iclipboard.h"
 
-#include "platform/ui/private/gui_thread.h"
-
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+
+#include "platform/ui/private/gui_thread.h"
 
 bool clipboardHasTextFormat() {
     return onGuiThread<bool>([] {

@@ -2,7 +2,7 @@
 
 // An RGB colour, 8 bits per component.
 class IColor {
-public:
+  public:
     IColor(unsigned char red = 0, unsigned char green = 0, unsigned char blue = 0)
         : red_(red), green_(green), blue_(blue) {}
 
@@ -23,6 +23,6 @@ public:
     }
     friend bool operator!=(const IColor& a, const IColor& b) { return !(a == b); }
 
-private:
+  private:
     unsigned char red_, green_, blue_;
 };

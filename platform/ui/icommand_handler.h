@@ -5,10 +5,10 @@
 
 // Receives the commands of the windows it handles: menu items, accelerators, buttons.
 class ICommandHandler : public IHandler {
-public:
+  public:
     bool dispatchHandlerEvent(IEvent& event) override;
 
-protected:
+  protected:
     // True when the command was handled; false leaves it to the next handler.
     virtual bool command(ICommandEvent& event) = 0;
 };

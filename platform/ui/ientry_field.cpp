@@ -1,12 +1,11 @@
 #include "platform/ui/ientry_field.h"
 
+#include <QLineEdit>
+#include <string>
+
 #include "platform/base/iexception.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/window_data.h"
-
-#include <QLineEdit>
-
-#include <string>
 
 IEntryField::IEntryField(unsigned long id, IWindow* parent) : ITextControl(id, parent) {
     callOnGuiThread([&] {

@@ -6,7 +6,7 @@ class IWindow;
 // An event being dispatched to the handlers of a window. Events are made by the layer
 // on the GUI thread and passed to handlers by reference; they live for one dispatch.
 class IEvent {
-public:
+  public:
     IEvent(IWindow* window, unsigned long eventId, unsigned long parameter1 = 0,
            unsigned long parameter2 = 0)
         : window_(window), eventId_(eventId), parameter1_(parameter1), parameter2_(parameter2) {}
@@ -17,7 +17,7 @@ public:
     unsigned long parameter1() const { return parameter1_; }
     unsigned long parameter2() const { return parameter2_; }
 
-private:
+  private:
     IWindow* window_;
     unsigned long eventId_;
     unsigned long parameter1_;
@@ -33,7 +33,7 @@ constexpr unsigned long userEventId = 0x1000;
 
 // A command: its id is the menu item's, accelerator's or button's id.
 class ICommandEvent : public IEvent {
-public:
+  public:
     ICommandEvent(IWindow* window, unsigned long commandId)
         : IEvent(window, commandEventId, commandId) {}
     unsigned short commandId() const { return static_cast<unsigned short>(parameter1() & 0xFFFF); }
@@ -41,13 +41,13 @@ public:
 
 // A submenu of a window's menu bar is about to be shown; parameter1 is its id.
 class IMenuEvent : public IEvent {
-public:
+  public:
     IMenuEvent(IWindow* window, unsigned long submenuId, ISubmenu* submenu = nullptr)
         : IEvent(window, menuShowingEventId, submenuId), submenu_(submenu) {}
     unsigned long menuItemId() const { return parameter1(); }
     // The submenu about to be shown; lives for the dispatch only.
     ISubmenu* submenu() const { return submenu_; }
 
-private:
+  private:
     ISubmenu* submenu_;
 };

@@ -6,7 +6,7 @@ class IWindow;
 
 // A font as the program keeps it: a face name and a size in whole points.
 class IFont {
-public:
+  public:
     // The font that `window` shows now (its own font when one was set, else the
     // system's). Must be called on the GUI thread or goes through it like any window call.
     explicit IFont(const IWindow* window);
@@ -30,7 +30,7 @@ public:
         return *this;
     }
 
-private:
+  private:
     IString name_;
     unsigned long pointSize_ = 0;
 };

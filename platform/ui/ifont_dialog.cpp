@@ -1,14 +1,14 @@
 #include "platform/ui/ifont_dialog.h"
 
+#include <QFont>
+#include <QFontDialog>
+#include <QFontInfo>
+
 #include "platform/ui/ifont.h"
 #include "platform/ui/iresource_library.h"
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/window_widget.h"
-
-#include <QFont>
-#include <QFontDialog>
-#include <QFontInfo>
 
 IFontDialog::Settings& IFontDialog::Settings::setTitle(const char* title) {
     title_ = title;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/istring.h"
+#include "platform/base/style.h"
 #include "platform/ui/iresource_id.h"
 
 class IFont;
@@ -14,9 +15,9 @@ class IWindow;
 // Threads: shown by the GUI thread; a call from another thread waits until the GUI thread
 // has shown it and the user has closed it.
 class IFontDialog {
-public:
+  public:
     class Settings {
-    public:
+      public:
         // `font` is the dialog's first selection; an OK writes the chosen face and point
         // size back into it. Not owned: it must outlive the dialog.
         explicit Settings(IFont* font) : font_(font) {}
@@ -27,13 +28,13 @@ public:
         IFont* font() const { return font_; }
         const IString& title() const { return title_; }  // bytes of the active code page
 
-    private:
+      private:
         IFont* font_;
         IString title_;
     };
 
     // No style changes anything here; the type lets callers state the default.
-    struct Style {};
+    using Style = ::Style<IFontDialog>;
     static Style defaultStyle() { return Style(); }
 
     // Shows the dialog and returns when the user has closed it. parent is accepted for the
@@ -44,6 +45,6 @@ public:
     // True when the dialog ended with OK.
     bool pressedOK() const { return pressedOK_; }
 
-private:
+  private:
     bool pressedOK_ = false;
 };

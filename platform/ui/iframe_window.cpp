@@ -1,5 +1,11 @@
 #include "platform/ui/iframe_window.h"
 
+#include <QEvent>
+#include <QIcon>
+#include <QMainWindow>
+#include <QPixmap>
+#include <string>
+
 #include "platform/base/iexception.h"
 #include "platform/ui/ievent.h"
 #include "platform/ui/iresource_library.h"
@@ -10,13 +16,6 @@
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/window_widget.h"
 
-#include <QEvent>
-#include <QIcon>
-#include <QMainWindow>
-#include <QPixmap>
-
-#include <string>
-
 namespace {
 
 constexpr int defaultWidth = 640;
@@ -24,11 +23,11 @@ constexpr int defaultHeight = 400;
 
 // The frame's widget; knows its frame data so that key and menu events find the frame.
 class FrameWidget : public QMainWindow {
-public:
+  public:
     explicit FrameWidget(FrameData* frame) : frame_(frame) {}
     FrameData* frame() const { return frame_; }
 
-protected:
+  protected:
     bool event(QEvent* event) override {
         const bool result = QMainWindow::event(event);
         if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
@@ -37,7 +36,7 @@ protected:
         return result;
     }
 
-private:
+  private:
     FrameData* frame_;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/style.h"
 #include "platform/ui/iresource_id.h"
 #include "platform/ui/iwindow.h"
 
@@ -14,20 +15,9 @@
 // A new frame is hidden, at the layer's default placement and size (640 x 400 pixels,
 // placed by the desktop) until show().
 class IFrameWindow : public IWindow {
-public:
+  public:
     // Style bits; combine with |.
-    class Style {
-    public:
-        constexpr explicit Style(unsigned long bits = 0) : bits_(bits) {}
-        constexpr Style operator|(const Style& other) const { return Style(bits_ | other.bits_); }
-        constexpr bool has(const Style& other) const {
-            return (bits_ & other.bits_) == other.bits_;
-        }
-        constexpr unsigned long asUnsignedLong() const { return bits_; }
-
-    private:
-        unsigned long bits_;
-    };
+    using Style = ::Style<IFrameWindow>;
     static const Style titleBar;
     static const Style systemMenu;
     static const Style minimizeButton;

@@ -5,7 +5,7 @@
 // desktop; a window's position is its lower-left corner. All values are pixels.
 
 class IPoint {
-public:
+  public:
     IPoint(long x = 0, long y = 0) : x_(x), y_(y) {}
     long x() const { return x_; }
     long y() const { return y_; }
@@ -14,12 +14,12 @@ public:
     }
     friend bool operator!=(const IPoint& a, const IPoint& b) { return !(a == b); }
 
-private:
+  private:
     long x_, y_;
 };
 
 class ISize {
-public:
+  public:
     ISize(long width = 0, long height = 0) : width_(width), height_(height) {}
     long width() const { return width_; }
     long height() const { return height_; }
@@ -28,20 +28,20 @@ public:
     }
     friend bool operator!=(const ISize& a, const ISize& b) { return !(a == b); }
 
-private:
+  private:
     long width_, height_;
 };
 
 // A rectangle by its lower-left corner and size. The empty rectangle is the default.
 class IRectangle {
-public:
+  public:
     IRectangle() = default;
     IRectangle(const IPoint& minimum, const ISize& size) : origin_(minimum), size_(size) {}
     IPoint minXMinY() const { return origin_; }
     ISize size() const { return size_; }
     bool isEmpty() const { return size_.width() <= 0 || size_.height() <= 0; }
 
-private:
+  private:
     IPoint origin_;
     ISize size_;
 };
@@ -49,11 +49,11 @@ private:
 // A closed range of positions [lower, upper]; the text view reads it as "from lower up
 // to upper" (upper exclusive as a text offset, see IMultiLineEdit::selectRange).
 class IRange {
-public:
+  public:
     IRange(long lower = 0, long upper = 0) : lower_(lower), upper_(upper) {}
     long lowerBound() const { return lower_; }
     long upperBound() const { return upper_; }
 
-private:
+  private:
     long lower_, upper_;
 };

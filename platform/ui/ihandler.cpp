@@ -1,5 +1,7 @@
 #include "platform/ui/ihandler.h"
 
+#include <algorithm>
+
 #include "platform/ui/icommand_handler.h"
 #include "platform/ui/imenu.h"
 #include "platform/ui/imenu_handler.h"
@@ -7,11 +9,8 @@
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/window_data.h"
 
-#include <algorithm>
-
 IHandler::~IHandler() {
-    while (!windows_.empty())
-        stopHandlingEventsFor(windows_.back());
+    while (!windows_.empty()) stopHandlingEventsFor(windows_.back());
 }
 
 IHandler& IHandler::handleEventsFor(IWindow* window) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/base/ivbase.h"
-
 #include <vector>
+
+#include "platform/base/ivbase.h"
 
 class IEvent;
 class IWindow;
@@ -16,7 +16,7 @@ class IWindow;
 // (IWindow::setExceptionFunction). Not owned by the windows: the handler must outlive
 // its attachment, or detach (its destructor detaches it from every window).
 class IHandler : public IVBase {
-public:
+  public:
     IHandler() = default;
     IHandler(const IHandler&) = delete;
     IHandler& operator=(const IHandler&) = delete;
@@ -29,7 +29,7 @@ public:
     // ends there). Subclasses pick out their kind of event.
     virtual bool dispatchHandlerEvent(IEvent& event) = 0;
 
-private:
+  private:
     friend class IWindow;  // a window being destroyed detaches its handlers
     std::vector<IWindow*> windows_;
 };

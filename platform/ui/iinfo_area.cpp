@@ -1,15 +1,14 @@
 #include "platform/ui/iinfo_area.h"
 
+#include <QLabel>
+#include <QStatusBar>
+#include <algorithm>
+
 #include "platform/ui/iapplication.h"
 #include "platform/ui/iframe_window.h"
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/frame_data.h"
 #include "platform/ui/private/gui_thread.h"
-
-#include <QLabel>
-#include <QStatusBar>
-
-#include <algorithm>
 
 namespace {
 

@@ -9,7 +9,7 @@ class IFrameWindow;
 // entry's id (disabled entries too); nothing when there is no such string, and nothing
 // once the menus close. Destroy it before the frame.
 class IInfoArea : public IWindow {
-public:
+  public:
     IInfoArea(IFrameWindow* frame, unsigned long id = 0);
     ~IInfoArea() override;
 

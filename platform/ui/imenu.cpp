@@ -1,5 +1,12 @@
 #include "platform/ui/imenu.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QProxyStyle>
+#include <memory>
+#include <string>
+
 #include "platform/base/iexception.h"
 #include "platform/ui/iframe_window.h"
 #include "platform/ui/imenu_handler.h"
@@ -9,14 +16,6 @@
 #include "platform/ui/private/frame_data.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/menu_data.h"
-
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QProxyStyle>
-
-#include <memory>
-#include <string>
 
 namespace {
 
@@ -47,7 +46,7 @@ void showCheck(MenuEntry& entry) {
 // The desktop's menus let the keyboard stop on disabled entries too (their help line
 // shows); Qt's styles mostly skip them.
 class MenuStyle : public QProxyStyle {
-public:
+  public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_Menu_AllowActiveAndDisabled)
@@ -59,38 +58,38 @@ public:
 // Leaves a menu open when a no-dismiss entry is chosen, and tells the information area
 // about disabled entries under the mouse, which QMenu does not report.
 class MenuWatcher : public QObject {
-public:
+  public:
     MenuWatcher(IMenuData* menu, QObject* parent) : QObject(parent), menu_(menu) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         auto* popup = static_cast<QMenu*>(watched);
         switch (event->type()) {
-        case QEvent::MouseMove: {
-            QAction* action =
-                popup->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
-            if (action && !action->isEnabled())
-                announce(action);
-            return false;
-        }
-        case QEvent::MouseButtonRelease: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (mouse->button() != Qt::LeftButton)
+            case QEvent::MouseMove: {
+                QAction* action =
+                    popup->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+                if (action && !action->isEnabled())
+                    announce(action);
                 return false;
-            return chooseStayingOpen(popup->actionAt(mouse->position().toPoint()));
-        }
-        case QEvent::KeyPress: {
-            const int key = static_cast<QKeyEvent*>(event)->key();
-            if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space &&
-                key != Qt::Key_Select)
+            }
+            case QEvent::MouseButtonRelease: {
+                auto* mouse = static_cast<QMouseEvent*>(event);
+                if (mouse->button() != Qt::LeftButton)
+                    return false;
+                return chooseStayingOpen(popup->actionAt(mouse->position().toPoint()));
+            }
+            case QEvent::KeyPress: {
+                const int key = static_cast<QKeyEvent*>(event)->key();
+                if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Space &&
+                    key != Qt::Key_Select)
+                    return false;
+                return chooseStayingOpen(popup->activeAction());
+            }
+            default:
                 return false;
-            return chooseStayingOpen(popup->activeAction());
-        }
-        default:
-            return false;
         }
     }
 
-private:
+  private:
     void announce(QAction* action) {
         auto found = menu_->entryOfAction.find(action);
         if (found != menu_->entryOfAction.end() && menu_->frame)
@@ -113,7 +112,7 @@ private:
 };
 
 class MenuBuilder {
-public:
+  public:
     explicit MenuBuilder(IMenuData* menu) : menu_(menu) {}
 
     void build(const IMenuResource& resource) {
@@ -124,13 +123,12 @@ public:
         style_->setParent(menu_->bar);
         copyTree(resource.items, resource.itemCount, menu_->ownEntries);
         menu_->entries = &menu_->ownEntries;
-        for (MenuEntry& entry : menu_->ownEntries)
-            addToBar(entry);
+        for (MenuEntry& entry : menu_->ownEntries) addToBar(entry);
         QObject::connect(menu_->bar, &QMenuBar::hovered, menu_->bar,
                          [menu = menu_](QAction* action) { announce(menu, action); });
     }
 
-private:
+  private:
     // The whole tree first, so that the entries no longer move when actions point at them.
     static void copyTree(const IMenuItemResource* items, std::size_t count,
                          std::vector<MenuEntry>& into) {
@@ -193,8 +191,7 @@ private:
         popup->installEventFilter(watcher_);
         popup->setStyle(style_);
         popup->setToolTipsVisible(false);
-        for (MenuEntry& child : entry.children)
-            addToMenu(child, popup);
+        for (MenuEntry& child : entry.children) addToMenu(child, popup);
         QObject::connect(popup, &QMenu::hovered, popup,
                          [menu = menu_](QAction* action) { announce(menu, action); });
         QObject::connect(popup, &QMenu::aboutToShow, popup,
@@ -237,7 +234,9 @@ void MenuBuilder::tellMenuShowing(IMenuData* menu, MenuEntry& entry) {
     dispatchEvent(menu->frame->window, event);
 }
 
-ISubmenu* IMenuData::makeSubmenu(IMenuData* view) { return new ISubmenu(view); }
+ISubmenu* IMenuData::makeSubmenu(IMenuData* view) {
+    return new ISubmenu(view);
+}
 
 MenuEntry* IMenuData::find(unsigned long id) const {
     return entries ? findIn(*entries, id) : nullptr;
@@ -286,7 +285,9 @@ void IMenuData::applyColors() {
 IMenu::IMenu(IWindowData* data) : IWindow(data) {}
 IMenu::~IMenu() = default;
 
-IMenuData* IMenu::menuData() const { return static_cast<IMenuData*>(data()); }
+IMenuData* IMenu::menuData() const {
+    return static_cast<IMenuData*>(data());
+}
 
 IMenu& IMenu::checkItem(unsigned long itemId, bool check) {
     callOnGuiThread([&] {
@@ -336,8 +337,7 @@ IWindow& IMenu::setFont(const IFont& font) {
         IMenuData* menu = menuData();
         if (menu->bar)
             menu->bar->setFont(shown);
-        for (QMenu* popup : menu->menus)
-            popup->setFont(shown);
+        for (QMenu* popup : menu->menus) popup->setFont(shown);
     });
     return *this;
 }

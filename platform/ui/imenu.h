@@ -19,7 +19,7 @@ struct IMenuData;
 // under the mouse or keyboard) and disabled entries, each foreground and background, set
 // until reset; getters return the set colour, else the system's.
 class IMenu : public IWindow {
-public:
+  public:
     ~IMenu() override;
 
     IMenu& checkItem(unsigned long itemId, bool check = true);
@@ -54,7 +54,7 @@ public:
     IColor foregroundColor() const override;
     IColor backgroundColor() const override;
 
-protected:
+  protected:
     explicit IMenu(IWindowData* data);
     IMenuData* menuData() const;
 };
@@ -71,7 +71,7 @@ class IFrameWindow;
 // a plain entry of the bar: choosing it issues its id. Just before a submenu is shown,
 // the frame's menu handlers are told (IMenuHandler::menuShowing).
 class IMenuBar : public IMenu {
-public:
+  public:
     IMenuBar(const IResourceId& menuId, IFrameWindow* owner);
     ~IMenuBar() override;
 };
@@ -79,10 +79,10 @@ public:
 // One submenu of a menu bar, as handed to IMenuHandler::menuShowing: id() is the
 // submenu entry's id; the item calls address the items of that submenu.
 class ISubmenu : public IMenu {
-public:
+  public:
     ~ISubmenu() override;
 
-private:
+  private:
     friend struct IMenuData;
     explicit ISubmenu(IWindowData* data);
 };

@@ -1,5 +1,9 @@
 #include "platform/ui/imessage_box.h"
 
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QPushButton>
+
 #include "platform/base/iexception.h"
 #include "platform/ui/iresource_library.h"
 #include "platform/ui/iwindow.h"
@@ -7,10 +11,6 @@
 #include "platform/ui/private/frame_data.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/message_box_result.h"
-
-#include <QAbstractButton>
-#include <QMessageBox>
-#include <QPushButton>
 
 namespace {
 
@@ -24,31 +24,40 @@ struct ButtonChoice {
 
 std::vector<ButtonChoice> buttonsFor(unsigned long bits) {
     switch (bits & buttonMask) {
-    case 1: return {{QMessageBox::Ok, IMessageBox::ok}, {QMessageBox::Cancel, IMessageBox::cancel}};
-    case 2: return {{QMessageBox::Cancel, IMessageBox::cancel}};
-    case 3: return {{QMessageBox::Yes, IMessageBox::yes}, {QMessageBox::No, IMessageBox::no}};
-    case 4:
-        return {{QMessageBox::Yes, IMessageBox::yes},
-                {QMessageBox::No, IMessageBox::no},
-                {QMessageBox::Cancel, IMessageBox::cancel}};
-    case 5:
-        return {{QMessageBox::Retry, IMessageBox::retry},
-                {QMessageBox::Cancel, IMessageBox::cancel}};
-    case 6:
-        return {{QMessageBox::Abort, IMessageBox::abort},
-                {QMessageBox::Retry, IMessageBox::retry},
-                {QMessageBox::Ignore, IMessageBox::ignore}};
-    default: return {{QMessageBox::Ok, IMessageBox::ok}};
+        case 1:
+            return {{QMessageBox::Ok, IMessageBox::ok}, {QMessageBox::Cancel, IMessageBox::cancel}};
+        case 2:
+            return {{QMessageBox::Cancel, IMessageBox::cancel}};
+        case 3:
+            return {{QMessageBox::Yes, IMessageBox::yes}, {QMessageBox::No, IMessageBox::no}};
+        case 4:
+            return {{QMessageBox::Yes, IMessageBox::yes},
+                    {QMessageBox::No, IMessageBox::no},
+                    {QMessageBox::Cancel, IMessageBox::cancel}};
+        case 5:
+            return {{QMessageBox::Retry, IMessageBox::retry},
+                    {QMessageBox::Cancel, IMessageBox::cancel}};
+        case 6:
+            return {{QMessageBox::Abort, IMessageBox::abort},
+                    {QMessageBox::Retry, IMessageBox::retry},
+                    {QMessageBox::Ignore, IMessageBox::ignore}};
+        default:
+            return {{QMessageBox::Ok, IMessageBox::ok}};
     }
 }
 
 QMessageBox::Icon iconFor(unsigned long bits) {
     switch (bits & iconMask) {
-    case 0x10: return QMessageBox::Information;
-    case 0x20: return QMessageBox::Question;
-    case 0x30: return QMessageBox::Warning;
-    case 0x40: return QMessageBox::Critical;
-    default: return QMessageBox::NoIcon;
+        case 0x10:
+            return QMessageBox::Information;
+        case 0x20:
+            return QMessageBox::Question;
+        case 0x30:
+            return QMessageBox::Warning;
+        case 0x40:
+            return QMessageBox::Critical;
+        default:
+            return QMessageBox::NoIcon;
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/istring.h"
+#include "platform/base/style.h"
 #include "platform/ui/iresource_id.h"
 
 class IException;
@@ -16,28 +17,20 @@ class IWindow;
 // waits (see IWindow). While the box is open the GUI thread carries out other threads'
 // window calls.
 class IMessageBox {
-public:
-  enum Response {
-      unknown = 0,
-      ok = 1,
-      cancel = 2,
-      abort = 3,
-      retry = 4,
-      ignore = 5,
-      yes = 6,
-      no = 7
-  };
-
-  // Style bits: one button set, one icon, modality; combine with |.
-  class Style {
-    public:
-        constexpr explicit Style(unsigned long bits = 0) : bits_(bits) {}
-        constexpr Style operator|(const Style& other) const { return Style(bits_ | other.bits_); }
-        constexpr unsigned long asUnsignedLong() const { return bits_; }
-
-    private:
-        unsigned long bits_;
+  public:
+    enum Response {
+        unknown = 0,
+        ok = 1,
+        cancel = 2,
+        abort = 3,
+        retry = 4,
+        ignore = 5,
+        yes = 6,
+        no = 7
     };
+
+    // Style bits: one button set, one icon, modality; combine with |.
+    using Style = ::Style<IMessageBox>;
     static const Style okButton;
     static const Style okCancelButton;
     static const Style cancelButton;
@@ -70,7 +63,7 @@ public:
     // Retry and Cancel when the exception is recoverable.
     Response show(const IException& exception, unsigned long helpId = 0);
 
-private:
+  private:
     IWindow* owner_;
     IString title_;
     bool hasTitle_ = false;

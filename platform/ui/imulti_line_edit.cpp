@@ -1,5 +1,13 @@
 #include "platform/ui/imulti_line_edit.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cstring>
+#include <string>
+
 #include "platform/base/iexception.h"
 #include "platform/ui/private/byte_file.h"
 #include "platform/ui/private/code_page.h"
@@ -9,15 +17,6 @@
 #include "platform/ui/private/view_text.h"
 #include "platform/ui/private/view_widget.h"
 #include "platform/ui/private/window_data.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QMimeData>
-#include <QTextCursor>
-#include <QTextDocument>
-
-#include <cstring>
-#include <string>
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/base/istring.h"
+#include "platform/base/style.h"
 #include "platform/ui/igeometry.h"
 #include "platform/ui/iwindow.h"
 
@@ -19,24 +20,14 @@
 // them go through the GUI thread like every window call (see IWindow), so a worker
 // receives the exception on its own thread.
 class IMultiLineEdit : public IWindow {
-public:
+  public:
     // Line-end formats of import, export and appendText.
     enum EOLFormat {
-        cfText = 0,    // CR LF, a lone CR and a lone LF each read as a line end; written CR LF
-        noTran = 1,    // LF is the line end; CR is an ordinary byte; written LF
+        cfText = 0,  // CR LF, a lone CR and a lone LF each read as a line end; written CR LF
+        noTran = 1,  // LF is the line end; CR is an ordinary byte; written LF
     };
 
-    class Style {
-    public:
-        constexpr explicit Style(unsigned long bits = 0) : bits_(bits) {}
-        constexpr Style operator|(const Style& other) const { return Style(bits_ | other.bits_); }
-        constexpr bool has(const Style& other) const {
-            return (bits_ & other.bits_) == other.bits_;
-        }
-
-    private:
-        unsigned long bits_;
-    };
+    using Style = ::Style<IMultiLineEdit>;
     static const Style wordWrap;
     static const Style readOnly;
     static const Style border;

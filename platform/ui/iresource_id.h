@@ -6,16 +6,15 @@ class IResourceLibrary;
 // the application's user resource library, looked up when the resource is loaded (so an
 // IResourceId may be made before the program has installed its tables).
 class IResourceId {
-public:
+  public:
     IResourceId(unsigned long id) : id_(id) {}
-    IResourceId(unsigned long id, const IResourceLibrary& library)
-        : id_(id), library_(&library) {}
+    IResourceId(unsigned long id, const IResourceLibrary& library) : id_(id), library_(&library) {}
 
     unsigned long id() const { return id_; }
     operator unsigned long() const { return id_; }
     const IResourceLibrary& resourceLibrary() const;
 
-private:
+  private:
     unsigned long id_;
     const IResourceLibrary* library_ = nullptr;
 };

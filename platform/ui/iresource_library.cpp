@@ -1,10 +1,10 @@
 #include "platform/ui/iresource_library.h"
 
+#include <string>
+
 #include "platform/base/iexception.h"
 #include "platform/ui/iapplication.h"
 #include "platform/ui/iresource_id.h"
-
-#include <string>
 
 namespace {
 

@@ -10,7 +10,7 @@
 // the program installs its tables once at start, before it builds its first window,
 // with ICurrentApplication::setUserResourceLibrary (see iapplication.h).
 class IResourceLibrary {
-public:
+  public:
     IResourceLibrary() = default;  // holds nothing: every look-up fails
     explicit IResourceLibrary(const IResourceTables& tables) : tables_(tables) {}
 
@@ -24,6 +24,6 @@ public:
     const IIconResource* icon(unsigned long id) const;
     const IDialogResource* dialog(unsigned long id) const;
 
-private:
+  private:
     IResourceTables tables_;
 };

@@ -1,16 +1,15 @@
 #include "platform/ui/itext_control.h"
 
-#include "platform/base/iexception.h"
-#include "platform/ui/private/dialog_widget.h"
-#include "platform/ui/private/gui_thread.h"
-#include "platform/ui/private/window_data.h"
-
 #include <QByteArray>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-
 #include <string>
+
+#include "platform/base/iexception.h"
+#include "platform/ui/private/dialog_widget.h"
+#include "platform/ui/private/gui_thread.h"
+#include "platform/ui/private/window_data.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 // replacement characters; while the shown text is still the one last set, text() gives
 // back exactly the bytes that were set, so that a value passes through unedited intact.
 class ITextControl : public IWindow {
-public:
+  public:
     ITextControl& setText(const char* text);
     IString text() const;
 
-protected:
+  protected:
     // Wraps the control `id` of the dialog frame `parent`. IInvalidParameter when the
     // parent has no such control.
     ITextControl(unsigned long id, IWindow* parent);

@@ -1,13 +1,13 @@
 #include "platform/ui/ititle.h"
 
+#include <QLatin1String>
+#include <QString>
+
 #include "platform/ui/iframe_window.h"
 #include "platform/ui/iresource_library.h"
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/frame_data.h"
 #include "platform/ui/private/gui_thread.h"
-
-#include <QLatin1String>
-#include <QString>
 
 namespace {
 
@@ -51,9 +51,15 @@ ITitle& ITitle::setViewText(const IResourceId& text) {
     return setViewText(loaded.c_str());
 }
 
-IString ITitle::objectText() const { return onGuiThread<IString>([&] { return objectText_; }); }
-IString ITitle::viewText() const { return onGuiThread<IString>([&] { return viewText_; }); }
-IString ITitle::text() const { return frame_->titleText(); }
+IString ITitle::objectText() const {
+    return onGuiThread<IString>([&] { return objectText_; });
+}
+IString ITitle::viewText() const {
+    return onGuiThread<IString>([&] { return viewText_; });
+}
+IString ITitle::text() const {
+    return frame_->titleText();
+}
 
 void ITitle::update() {
     const char* const separator = !objectText_.isEmpty() && !viewText_.isEmpty() ? " - " : "";

@@ -1,5 +1,14 @@
 #include "platform/ui/iwindow.h"
 
+#include <QApplication>
+#include <QFont>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
+#include <algorithm>
+#include <atomic>
+#include <unordered_map>
+
 #include "platform/ui/ievent.h"
 #include "platform/ui/ihandler.h"
 #include "platform/ui/private/event_dispatch.h"
@@ -7,23 +16,13 @@
 #include "platform/ui/private/window_data.h"
 #include "platform/ui/private/window_widget.h"
 
-#include <QApplication>
-#include <QFont>
-#include <QFontInfo>
-#include <QGuiApplication>
-#include <QScreen>
-
-#include <algorithm>
-#include <atomic>
-#include <unordered_map>
-
 namespace {
 
 std::atomic<IWindowExceptionFn*> installedExceptionFunction{nullptr};
 
 // The desktop: owner of boxes that belong to no frame.
 class DesktopWindow : public IWindow {
-public:
+  public:
     DesktopWindow() : IWindow(new IWindowData(1)) {}
 };
 
@@ -117,7 +116,9 @@ IWindow::~IWindow() {
     delete data_;
 }
 
-unsigned long IWindow::id() const { return data_->id; }
+unsigned long IWindow::id() const {
+    return data_->id;
+}
 
 IWindow* IWindow::desktopWindow() {
     static DesktopWindow* desktop = onGuiThread<DesktopWindow*>([] { return new DesktopWindow; });
@@ -128,7 +129,9 @@ IWindowExceptionFn* IWindow::setExceptionFunction(IWindowExceptionFn* function) 
     return installedExceptionFunction.exchange(function);
 }
 
-IWindowExceptionFn* IWindow::exceptionFunction() { return installedExceptionFunction.load(); }
+IWindowExceptionFn* IWindow::exceptionFunction() {
+    return installedExceptionFunction.load();
+}
 
 IWindow& IWindow::setFocus() {
     callOnGuiThread([&] {

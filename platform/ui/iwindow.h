@@ -25,7 +25,7 @@ struct IWindowData;
 // Geometry: position() is the lower-left corner of the whole frame, y upward from the
 // bottom of the desktop; size() is the whole frame's width and height.
 class IWindow {
-public:
+  public:
     IWindow(const IWindow&) = delete;
     IWindow& operator=(const IWindow&) = delete;
     virtual ~IWindow();
@@ -74,10 +74,10 @@ public:
     // implementation only.
     IWindowData* data() const { return data_; }
 
-protected:
+  protected:
     explicit IWindow(IWindowData* data);
 
-private:
+  private:
     friend class IHandler;
     IWindowData* data_;
 };

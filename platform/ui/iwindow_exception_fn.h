@@ -11,6 +11,6 @@ class IException;
 // that event ends and the program goes on); false makes the layer throw it on: the
 // event loop ends and ICurrentApplication::run throws the exception to its caller.
 class IWindowExceptionFn : public IVBase {
-public:
+  public:
     virtual bool handleException(IException& exception, IEvent& event) = 0;
 };

@@ -69,7 +69,18 @@ enum class IAcceleratorKind {
 
 // The virtual keys the tables use.
 enum IVirtualKey : unsigned {
-    vkF1 = 1, vkF2, vkF3, vkF4, vkF5, vkF6, vkF7, vkF8, vkF9, vkF10, vkF11, vkF12,
+    vkF1 = 1,
+    vkF2,
+    vkF3,
+    vkF4,
+    vkF5,
+    vkF6,
+    vkF7,
+    vkF8,
+    vkF9,
+    vkF10,
+    vkF11,
+    vkF12,
 };
 
 // Modifier bits of an accelerator; combine with |.

@@ -76,6 +76,7 @@ int runChild(const QByteArray& scenario, const char* command) {
         window.reloadAndStrip();
     } else if (scenario == "exit-during-conversion") {
         writeFile("page.htm", page);
+        writeFile("out.txt", "old output");
         sourceFileName = "page.htm";
         outputFileName = "out.txt";
         window.reloadAndStrip();
@@ -143,12 +144,13 @@ class ConversionEndTest : public QObject {
             QStringList{"box Exception Caught | Uknown error - program will abort | no icon | 1"});
     }
 
-    // Exit waits for the worker: the files it writes are complete, and "__tmp2__" is gone.
-    void exitDuringAConversionLetsItFinish() {
+    // Exit stops the conversion at its next pass and waits for the worker: nothing half
+    // done is delivered, so the output file keeps its old contents, and "__tmp2__" is gone.
+    void exitDuringAConversionStopsIt() {
         const ChildRun run = runChild("exit-during-conversion");
         QCOMPARE(run.status, 0);
         QCOMPARE(run.lines, QStringList{});
-        QCOMPARE(bytesOf("out.txt"), pageText + '\x1a');
+        QCOMPARE(bytesOf("out.txt"), QByteArray("old output"));
         QVERIFY(!QFile::exists(folder->filePath("__tmp2__")));
     }
 

@@ -1,3 +1,14 @@
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <memory>
+
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
@@ -9,18 +20,6 @@
 #include "tests/app/dialog_fit.h"
 #include "tests/support/dialog_ending.h"
 #include "tests/support/modal_answer.h"
-
-#include <QApplication>
-#include <QDialog>
-#include <QDir>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QTemporaryDir>
-#include <QTest>
-
-#include <functional>
-#include <memory>
 
 // Enter Default Save Path, Enter Default Load Path and Enter Default Save Extent: what the
 // dialogs show, how they end, and what is stored.
@@ -115,7 +114,7 @@ class DefaultValueDialogsTest : public QObject {
     void tabFollowsTheTemplatesOrder();
     void aDialogThatCannotBeBuiltChangesNothing();
 
-private:
+  private:
     static void checkPlaces(QWidget* dialog);
     bool send(unsigned long id) {
         ICommandEvent event(window.get(), id);

@@ -2,12 +2,6 @@
 // (run through tests/support/x_session.sh): each dialog lies on the screen near its
 // lower-left corner with nothing clipped in the system font there, and a picture of it,
 // with its title bar, is saved in the directory named by DELACER_PICTURES.
-#include "app/main_window.h"
-#include "app/program_entry.h"
-#include "resources/resource_ids.h"
-#include "tests/app/dialog_fit.h"
-#include "tests/support/modal_answer.h"
-
 #include <QDir>
 #include <QGuiApplication>
 #include <QImage>
@@ -16,8 +10,13 @@
 #include <QSet>
 #include <QTest>
 #include <QWidget>
-
 #include <memory>
+
+#include "app/main_window.h"
+#include "app/program_entry.h"
+#include "resources/resource_ids.h"
+#include "tests/app/dialog_fit.h"
+#include "tests/support/modal_answer.h"
 
 namespace {
 
@@ -74,7 +73,7 @@ class DialogPicturesTest : public QObject {
         QVERIFY(checked);
     }
 
-private:
+  private:
     static void check(QWidget* dialog, const QString& path) {
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
         // Decorated by the window manager: a frame larger than the window.

@@ -1,4 +1,10 @@
 #include "app/exception_reporter.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <memory>
+
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "platform/base/iexception.h"
@@ -7,12 +13,6 @@
 #include "resources/resource_ids.h"
 #include "tests/app/frame_widget.h"
 #include "tests/support/modal_answer.h"
-
-#include <QApplication>
-#include <QMessageBox>
-#include <QTest>
-
-#include <memory>
 
 // What the window exception reporter shows for an exception: the first text added to it,
 // a fixed text for none and for the clipboard's error, and a title naming class and id;
@@ -32,14 +32,13 @@ std::unique_ptr<IException> make(const QByteArray& kind, const QStringList& text
         exception = std::make_unique<IInvalidRequest>(first, errorId);
     else
         exception = std::make_unique<IException>(first, errorId);
-    for (int i = 1; i < texts.size(); ++i)
-        exception->addText(texts[i].toLatin1().constData());
+    for (int i = 1; i < texts.size(); ++i) exception->addText(texts[i].toLatin1().constData());
     return exception;
 }
 
 // A command handler that fails the way the layer's calls fail, for the About key.
 class FailingHandler : public ICommandHandler {
-protected:
+  protected:
     bool command(ICommandEvent& event) override {
         if (event.commandId() != cmdAbout)
             return false;
@@ -54,7 +53,7 @@ protected:
 class ExceptionReporterTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void textAndTitle_data();
     void textAndTitle();
     void failedCommandIsReportedAndTheProgramGoesOn();
@@ -69,8 +68,8 @@ void ExceptionReporterTest::textAndTitle_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QByteArray>("title");
 
-    QTest::newRow("one text") << QByteArray("IAccessError") << QStringList{"File not found"}
-                              << 2ul << QByteArray("File not found")
+    QTest::newRow("one text") << QByteArray("IAccessError") << QStringList{"File not found"} << 2ul
+                              << QByteArray("File not found")
                               << QByteArray("Delacer : IAccessError:2");
     QTest::newRow("first text added, not the latest")
         << QByteArray("IInvalidRequest") << QStringList{"No text selected", "in copy", "in command"}
@@ -86,9 +85,9 @@ void ExceptionReporterTest::textAndTitle_data() {
         << QByteArray("IException") << QStringList{} << 4097ul
         << QByteArray("Marked text too large for OS/2 Clipboard")
         << QByteArray("Delacer : IException:4097");
-    QTest::newRow("largest id, unsigned") << QByteArray("IAccessError") << QStringList{"x"}
-                                          << 4294967295ul << QByteArray("x")
-                                          << QByteArray("Delacer : IAccessError:4294967295");
+    QTest::newRow("largest id, unsigned")
+        << QByteArray("IAccessError") << QStringList{"x"} << 4294967295ul << QByteArray("x")
+        << QByteArray("Delacer : IAccessError:4294967295");
 }
 
 void ExceptionReporterTest::textAndTitle() {

@@ -1,9 +1,3 @@
-#include "app/main_window.h"
-#include "app/program_entry.h"
-#include "platform/ui/ifont.h"
-#include "resources/resource_ids.h"
-#include "tests/support/modal_answer.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -11,8 +5,13 @@
 #include <QFontDialog>
 #include <QTemporaryDir>
 #include <QTest>
-
 #include <memory>
+
+#include "app/main_window.h"
+#include "app/program_entry.h"
+#include "platform/ui/ifont.h"
+#include "resources/resource_ids.h"
+#include "tests/support/modal_answer.h"
 
 // Font: the font dialog starts from the view's font, and OK alone gives the view the font
 // chosen.
@@ -129,7 +128,7 @@ class FontCommandTest : public QObject {
         QCOMPARE(after.pointSize(), 15ul);
     }
 
-private:
+  private:
     bool send(unsigned long id) {
         ICommandEvent event(window.get(), id);
         return window->command(event);

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "app/main_window.h"
-
 #include <QApplication>
 #include <QByteArray>
 #include <QMenuBar>
 #include <QWidget>
+
+#include "app/main_window.h"
 
 // The top-level widget that shows the main window: the visible one with a menu bar and
 // the main window's title.

@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <QScreen>
 #include <QSet>
-
 #include <cstdio>
 #include <cstdlib>
 

@@ -1,3 +1,14 @@
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWidget>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include "app/main_window.h"
 #include "app/program_entry.h"
 #include "platform/ui/icommand_handler.h"
@@ -5,18 +16,6 @@
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "tests/app/frame_widget.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QMenuBar>
-#include <QTest>
-#include <QWidget>
-
-#include <algorithm>
-#include <functional>
-#include <memory>
-#include <vector>
 
 // The keys of the accelerator table and the help lines of the menus, on the real main
 // window: every key reaches the frame's command handlers with its command, and every
@@ -27,10 +26,10 @@ namespace {
 // Attached after the main window's own handlers, so it sees each command first; it keeps
 // the commands from being carried out (Exit would end the test).
 class CommandRecorder : public ICommandHandler {
-public:
+  public:
     std::vector<unsigned long> commands;
 
-protected:
+  protected:
     bool command(ICommandEvent& event) override {
         commands.push_back(event.commandId());
         return true;
@@ -42,7 +41,7 @@ protected:
 class KeysAndHelpTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -54,7 +53,7 @@ private slots:
     void highlightedEntryShowsItsHelpLine();
     void everyItemIssuesItsId();
 
-private:
+  private:
     void forEachEntry(const std::function<void(QAction*, const IMenuItemResource&)>& visit);
     QWidget* frameWidget() const;
     QWidget* keyTarget() const;
@@ -105,11 +104,16 @@ void KeysAndHelpTest::everyKeyIssuesItsCommand_data() {
         unsigned long command;
     };
     const Letter letters[] = {
-        {'p', Qt::AltModifier, cmdPrint},       {'r', Qt::AltModifier, cmdReload},
-        {'r', Qt::ControlModifier, cmdReloadRaw}, {'s', Qt::AltModifier, cmdSaveAs},
-        {'s', Qt::ControlModifier, cmdSaveNoPrompt}, {'f', Qt::AltModifier, cmdOpenFile},
-        {'a', Qt::AltModifier, cmdAbout},       {'x', Qt::AltModifier, cmdExit},
-        {'w', Qt::AltModifier, cmdExitToWordProcessor}, {'u', Qt::AltModifier, cmdUndo},
+        {'p', Qt::AltModifier, cmdPrint},
+        {'r', Qt::AltModifier, cmdReload},
+        {'r', Qt::ControlModifier, cmdReloadRaw},
+        {'s', Qt::AltModifier, cmdSaveAs},
+        {'s', Qt::ControlModifier, cmdSaveNoPrompt},
+        {'f', Qt::AltModifier, cmdOpenFile},
+        {'a', Qt::AltModifier, cmdAbout},
+        {'x', Qt::AltModifier, cmdExit},
+        {'w', Qt::AltModifier, cmdExitToWordProcessor},
+        {'u', Qt::AltModifier, cmdUndo},
         {'p', Qt::ControlModifier, cmdConversionNote},
     };
     for (const Letter& l : letters) {
@@ -123,8 +127,8 @@ void KeysAndHelpTest::everyKeyIssuesItsCommand_data() {
     }
     QTest::newRow("Ctrl+/") << int(Qt::Key_Slash) << QChar('/') << int(Qt::ControlModifier)
                             << cmdSelectAll;
-    QTest::newRow("Ctrl+backslash") << int(Qt::Key_Backslash) << QChar('\\')
-                                    << int(Qt::ControlModifier) << cmdCtrlBackslash;
+    QTest::newRow("Ctrl+backslash")
+        << int(Qt::Key_Backslash) << QChar('\\') << int(Qt::ControlModifier) << cmdCtrlBackslash;
     QTest::newRow("F3") << int(Qt::Key_F3) << QChar() << int(Qt::NoModifier) << cmdExit;
 }
 

@@ -1,22 +1,22 @@
-#include "app/globals.h"
 #include "app/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "app/globals.h"
 #include "app/program_entry.h"
 #include "app/set_menus_enabled.h"
 #include "resources/resource_ids.h"
 #include "tests/app/frame_widget.h"
-
-#include <QApplication>
-#include <QClipboard>
-#include <QIcon>
-#include <QTest>
-#include <QAction>
-#include <QMenu>
-#include <QMenuBar>
-#include <QWidget>
-
-#include <atomic>
-#include <memory>
-#include <thread>
 
 // The main window on the real widgets: its state after the constructor, the option
 // commands with their check marks, the Edit menu update and the switching of the menu
@@ -31,15 +31,14 @@ struct FlagSetting {
 
 // Every single option flag with its item.
 const FlagSetting optionFlags[] = {
-    {&idleFlag, cmdIdlePriority},   {&QUOTES, cmdTranslateQuotes}, {&HTTP, cmdOnlyHttp},
-    {&NoBR, cmdIgnoreBreaks},       {&NoNL, cmdIgnoreLineEnds},    {&UseLoadDir, cmdUseLoadPath},
-    {&UseSaveDir, cmdUseSavePath},  {&AddUrl, cmdAddUrls},         {&MixUrl, cmdLeaveUrls},
-    {&SaveTemp, cmdUseTmp2File},    {&ToClipboard, cmdUseClipboard},
+    {&idleFlag, cmdIdlePriority},  {&QUOTES, cmdTranslateQuotes},   {&HTTP, cmdOnlyHttp},
+    {&NoBR, cmdIgnoreBreaks},      {&NoNL, cmdIgnoreLineEnds},      {&UseLoadDir, cmdUseLoadPath},
+    {&UseSaveDir, cmdUseSavePath}, {&AddUrl, cmdAddUrls},           {&MixUrl, cmdLeaveUrls},
+    {&SaveTemp, cmdUseTmp2File},   {&ToClipboard, cmdUseClipboard},
 };
 
 void resetFlags() {
-    for (const FlagSetting& option : optionFlags)
-        *option.flag = 0;
+    for (const FlagSetting& option : optionFlags) *option.flag = 0;
     UseUnderscore = 1;
     conversionBusy = 0;
 }
@@ -58,7 +57,7 @@ int* flagOf(unsigned long item) {
 class MainWindowTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase();
     void init();
     void cleanup();
@@ -80,7 +79,7 @@ private slots:
     void setMenusEnabledSwitchesTheGroupsAndFileCommands();
     void setMenusEnabledFromAWorker();
 
-private:
+  private:
     void build();
     bool send(unsigned long id);
     QWidget* frameWidget() const;
@@ -146,13 +145,13 @@ void MainWindowTest::checkMarksAtStartFollowTheFlags_data() {
     QTest::newRow("underscore 0") << L{} << 0 << L{cmdWordWrap, cmdLeaveSpaces};
     QTest::newRow("underscore 7 counts as on") << L{} << 7 << L{cmdWordWrap, cmdReplaceSpaces};
     QTest::newRow("every flag on")
-        << L{cmdIdlePriority, cmdTranslateQuotes, cmdOnlyHttp, cmdIgnoreBreaks,
-             cmdIgnoreLineEnds, cmdUseLoadPath, cmdUseSavePath, cmdAddUrls, cmdLeaveUrls,
-             cmdUseTmp2File, cmdUseClipboard}
+        << L{cmdIdlePriority,   cmdTranslateQuotes, cmdOnlyHttp,    cmdIgnoreBreaks,
+             cmdIgnoreLineEnds, cmdUseLoadPath,     cmdUseSavePath, cmdAddUrls,
+             cmdLeaveUrls,      cmdUseTmp2File,     cmdUseClipboard}
         << 1
-        << L{cmdWordWrap, cmdIdlePriority, cmdTranslateQuotes, cmdOnlyHttp, cmdIgnoreBreaks,
-             cmdIgnoreLineEnds, cmdUseLoadPath, cmdUseSavePath, cmdAddUrls, cmdLeaveUrls,
-             cmdUseTmp2File, cmdUseClipboard, cmdReplaceSpaces};
+        << L{cmdWordWrap,       cmdIdlePriority, cmdTranslateQuotes, cmdOnlyHttp, cmdIgnoreBreaks,
+             cmdIgnoreLineEnds, cmdUseLoadPath,  cmdUseSavePath,     cmdAddUrls,  cmdLeaveUrls,
+             cmdUseTmp2File,    cmdUseClipboard, cmdReplaceSpaces};
     QTest::newRow("some flags, no underscore")
         << L{cmdOnlyHttp, cmdUseTmp2File} << 0
         << L{cmdWordWrap, cmdOnlyHttp, cmdUseTmp2File, cmdLeaveSpaces};
@@ -163,15 +162,14 @@ void MainWindowTest::checkMarksAtStartFollowTheFlags() {
     QFETCH(int, underscore);
     QFETCH(QList<unsigned long>, checked);
 
-    for (unsigned long item : flagsOn)
-        *flagOf(item) = 1;
+    for (unsigned long item : flagsOn) *flagOf(item) = 1;
     UseUnderscore = underscore;
     build();
 
     const QList<unsigned long> everyMarkable = {
-        cmdWordWrap,    cmdIdlePriority, cmdTranslateQuotes, cmdOnlyHttp,   cmdIgnoreBreaks,
-        cmdIgnoreLineEnds, cmdUseLoadPath, cmdUseSavePath,   cmdAddUrls,    cmdLeaveUrls,
-        cmdUseTmp2File, cmdUseClipboard, cmdReplaceSpaces,   cmdLeaveSpaces};
+        cmdWordWrap,       cmdIdlePriority, cmdTranslateQuotes, cmdOnlyHttp,   cmdIgnoreBreaks,
+        cmdIgnoreLineEnds, cmdUseLoadPath,  cmdUseSavePath,     cmdAddUrls,    cmdLeaveUrls,
+        cmdUseTmp2File,    cmdUseClipboard, cmdReplaceSpaces,   cmdLeaveSpaces};
     for (unsigned long item : everyMarkable)
         QVERIFY2(window->menuBar.isItemChecked(item) == checked.contains(item),
                  qPrintable(QString::number(item)));
@@ -303,8 +301,7 @@ void MainWindowTest::commandsWithoutActionAreNotHandled() {
     build();
     QVERIFY(!send(id));
     QCOMPARE(UseUnderscore, 1);
-    for (const FlagSetting& option : optionFlags)
-        QCOMPARE(*option.flag, 0);
+    for (const FlagSetting& option : optionFlags) QCOMPARE(*option.flag, 0);
     QVERIFY(window->menuBar.isItemChecked(cmdReplaceSpaces));
     QVERIFY(!window->menuBar.isItemChecked(cmdLeaveSpaces));
 }
@@ -331,8 +328,7 @@ void MainWindowTest::editMenuFollowsSelectionAndClipboard() {
 
     build();
     // Start from the opposite of what the update must produce.
-    for (unsigned long item : {cmdCopy, cmdCut})
-        window->menuBar.enableItem(item, !cutCopy);
+    for (unsigned long item : {cmdCopy, cmdCut}) window->menuBar.enableItem(item, !cutCopy);
     window->menuBar.enableItem(cmdPaste, !paste);
     window->menuBar.disableItem(cmdSelectAll);
     window->view.appendText(text.toLatin1().constData());
@@ -358,11 +354,9 @@ void MainWindowTest::otherMenusAreNotUpdatedOnShowing() {
     window->view.appendText("some text");
     window->view.selectRange(IRange(0, 4));
     QApplication::clipboard()->setText("clip");
-    for (unsigned long item : {cmdCopy, cmdCut, cmdPaste})
-        window->menuBar.disableItem(item);
+    for (unsigned long item : {cmdCopy, cmdCut, cmdPaste}) window->menuBar.disableItem(item);
 
-    for (int menu : {0, 2, 3})
-        openMenu(menu);
+    for (int menu : {0, 2, 3}) openMenu(menu);
 
     for (unsigned long item : {cmdCopy, cmdCut, cmdPaste})
         QVERIFY(!window->menuBar.isItemEnabled(item));
@@ -370,9 +364,9 @@ void MainWindowTest::otherMenusAreNotUpdatedOnShowing() {
 
 void MainWindowTest::setMenusEnabledSwitchesTheGroupsAndFileCommands() {
     build();
-    const QList<unsigned long> switched = {cmdFileMenu,  cmdEditMenu, cmdOptionsMenu, cmdAbout,
-                                           cmdOpenFile,  cmdSaveAs,   cmdReload,      cmdReloadRaw,
-                                           cmdSaveNoPrompt, cmdPrint};
+    const QList<unsigned long> switched = {
+        cmdFileMenu, cmdEditMenu, cmdOptionsMenu, cmdAbout,        cmdOpenFile,
+        cmdSaveAs,   cmdReload,   cmdReloadRaw,   cmdSaveNoPrompt, cmdPrint};
     // Entries inside the groups keep their own states.
     window->menuBar.disableItem(cmdCopy);
 

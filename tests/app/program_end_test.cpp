@@ -1,11 +1,4 @@
-#include "app/globals.h"
-#include "app/main_window.h"
-#include "app/program_entry.h"
-#include "platform/ui/iapplication.h"
-#include "resources/resource_ids.h"
-#include "tests/app/frame_widget.h"
-#include "tests/support/modal_answer.h"
-
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -13,12 +6,18 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QTest>
-#include <QAbstractButton>
-
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
+
+#include "app/globals.h"
+#include "app/main_window.h"
+#include "app/program_entry.h"
+#include "platform/ui/iapplication.h"
+#include "resources/resource_ids.h"
+#include "tests/app/frame_widget.h"
+#include "tests/support/modal_answer.h"
 
 // The ways the program ends: Exit, the fatal check of the command handler after a failed
 // conversion, and the "Exception Caught" box of the entry function. Each ends the process,
@@ -38,11 +37,16 @@ struct Termination {
 
 QByteArray iconName(QMessageBox::Icon icon) {
     switch (icon) {
-    case QMessageBox::NoIcon: return "no icon";
-    case QMessageBox::Information: return "information";
-    case QMessageBox::Warning: return "warning";
-    case QMessageBox::Critical: return "critical";
-    case QMessageBox::Question: return "question";
+        case QMessageBox::NoIcon:
+            return "no icon";
+        case QMessageBox::Information:
+            return "information";
+        case QMessageBox::Warning:
+            return "warning";
+        case QMessageBox::Critical:
+            return "critical";
+        case QMessageBox::Question:
+            return "question";
     }
     return "?";
 }
@@ -121,7 +125,7 @@ struct Child {
 class ProgramEndTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void init();
 
     void exitRemovesTmp2AndEnds_data();
@@ -134,7 +138,7 @@ private slots:
     void mainTakesTheFileNamesFromTheArguments_data();
     void mainTakesTheFileNamesFromTheArguments();
 
-private:
+  private:
     Child run(const QByteArray& scenario, const QStringList& arguments);
     QString tmp2() const { return directory->filePath("__tmp2__"); }
 

@@ -1,11 +1,10 @@
+#include <QTest>
+#include <string>
+#include <vector>
+
 #include "platform/ui/iresource_library.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
-
-#include <QTest>
-
-#include <string>
-#include <vector>
 
 // The menu bar and the texts as the resources hold them. The menu is walked in menu order,
 // every entry with its depth, so a missing, moved or mistyped entry fails with its row.
@@ -44,7 +43,7 @@ constexpr auto separator = IMenuItemStyle::separator;
 class ResourceTablesTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void menuTree_data();
     void menuTree();
     void menuTreeHasNoOtherEntries();
@@ -238,8 +237,7 @@ void ResourceTablesTest::helpLinesAndTitles_data() {
         {1068, " Default extent for stripped file."},
         {2002, " Unable to open file"},
     };
-    for (const Row& row : rows)
-        QTest::addRow("%lu", row.id) << row.id << QByteArray(row.text);
+    for (const Row& row : rows) QTest::addRow("%lu", row.id) << row.id << QByteArray(row.text);
 }
 
 void ResourceTablesTest::helpLinesAndTitles() {

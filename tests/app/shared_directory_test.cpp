@@ -10,6 +10,7 @@
 #include <future>
 #include <memory>
 
+#include "app/conversion_options_from_flags.h"
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
@@ -158,7 +159,8 @@ class SharedDirectoryTest : public QObject {
         const QString previous = QDir::currentPath();
         QDir::setCurrent(scratch.path());
         writeFile("page.htm", page);
-        const ChainResult result = runConversionChain("page.htm");
+        const ChainResult result =
+            runConversionChain("page.htm", conversionOptionsFromFlags(), conversionBusy);
         conversionBusy = 0;
         const QByteArray text = bytesOf(kResultFile);
         QDir::setCurrent(previous);

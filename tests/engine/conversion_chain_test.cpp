@@ -7,13 +7,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <future>
 #include <optional>
 #include <string>
 
-#include "app/globals.h"
 #include "engine/chain_files.h"
 #include "platform/crt/file_lock.h"
 #include "tests/engine/engine_test_support.h"
@@ -22,10 +22,14 @@
 
 namespace {
 
+// The flag the chain sets while it runs; the application hands in its conversionBusy.
+std::atomic<int> conversionBusy{0};
+
 class ConversionChainTest : public ScratchDirectoryTest {
   protected:
     void SetUp() override {
         ScratchDirectoryTest::SetUp();
+        conversionBusy = 0;
         if (const char* value = getenv("CODEPAGE")) {
             savedCodePage_ = value;
         }
@@ -44,8 +48,7 @@ class ConversionChainTest : public ScratchDirectoryTest {
     // Writes source as "page.htm" and converts it with options.
     ChainResult convert(const std::string& source, unsigned options) {
         writeDiskFile("page.htm", source);
-        setOptions(options);
-        return runConversionChain("page.htm");
+        return runConversionChain("page.htm", optionsFrom(options), conversionBusy);
     }
 
     static std::string result() { return readDiskFile(kResultFile); }
@@ -153,7 +156,8 @@ TEST_F(ConversionChainTest, ASourceThatCannotBeOpenedTouchesNothing) {
     for (const char* source : {"missing.htm", "folder.htm"}) {
         SCOPED_TRACE(source);
         conversionBusy = 0;
-        EXPECT_EQ(runConversionChain(source), ChainResult::SourceNotOpened);
+        EXPECT_EQ(runConversionChain(source, optionsFrom(kNoOptions), conversionBusy),
+                  ChainResult::SourceNotOpened);
         EXPECT_EQ(conversionBusy, 0);
         EXPECT_EQ(readMemoryFile(kLinkFile), "<a href=old>\n ");
         EXPECT_EQ(result(), "old result");
@@ -232,16 +236,17 @@ TEST_F(ConversionChainTest, AWriteThatFailsOnTheResultFileFailsTheConversion) {
         SCOPED_TRACE(options);
         writeDiskFile("page.htm", longPage("line", 20000));
         ASSERT_TRUE(limitFileSize(64 * 1024));
-        setOptions(options);
         crt::FileLock lock;
-        EXPECT_EQ(runConversionChain("page.htm", lock), ChainResult::PassFailed);
+        EXPECT_EQ(runConversionChain("page.htm", optionsFrom(options), conversionBusy, lock),
+                  ChainResult::PassFailed);
         EXPECT_EQ(conversionBusy, 0);
         EXPECT_FALSE(lock.held());
         EXPECT_FALSE(resultExists());
         expectNoMemoryFileLeft();
 
         ASSERT_TRUE(liftLimit(RLIMIT_FSIZE));
-        EXPECT_EQ(runConversionChain("page.htm"), ChainResult::Completed);
+        EXPECT_EQ(runConversionChain("page.htm", optionsFrom(options), conversionBusy),
+                  ChainResult::Completed);
         conversionBusy = 0;
         EXPECT_GT(result().size(), 64u * 1024);
     }
@@ -252,7 +257,8 @@ int convertBeyondTheAddressSpace() {
     if (!limitAddressSpace(48u << 20)) {
         return 10;
     }
-    if (runConversionChain("page.htm") != ChainResult::OutOfMemory) {
+    const ConversionOptions options = optionsFrom(kNoOptions);
+    if (runConversionChain("page.htm", options, conversionBusy) != ChainResult::OutOfMemory) {
         return 11;
     }
     if (conversionBusy != 0 || memoryFileExists(kNulFreeFile) || memoryFileExists(kLinkFile) ||
@@ -260,7 +266,7 @@ int convertBeyondTheAddressSpace() {
         return 12;
     }
     writeDiskFile("small.htm", "<P>small");
-    if (runConversionChain("small.htm") != ChainResult::Completed ||
+    if (runConversionChain("small.htm", options, conversionBusy) != ChainResult::Completed ||
         readDiskFile(kResultFile) != "small\r\n\r\n") {
         return 13;
     }
@@ -279,7 +285,8 @@ TEST_F(ConversionChainTest, StorageThatAMemoryFileCannotGetEndsTheConversionForW
 TEST_F(ConversionChainTest, ACompletedConversionHandsTheLockOnTheResultToTheCaller) {
     writeDiskFile("page.htm", "text");
     crt::FileLock lock;
-    ASSERT_EQ(runConversionChain("page.htm", lock), ChainResult::Completed);
+    ASSERT_EQ(runConversionChain("page.htm", optionsFrom(kNoOptions), conversionBusy, lock),
+              ChainResult::Completed);
     conversionBusy = 0;
     EXPECT_TRUE(lock.held());
     EXPECT_TRUE(resultLocked());
@@ -297,7 +304,7 @@ TEST_F(ConversionChainTest, AConversionWaitsWhileAnotherHolderHasTheResultFile) 
 
     auto conversion = std::async(std::launch::async, [] {
         crt::FileLock lock;
-        return runConversionChain("page.htm", lock);
+        return runConversionChain("page.htm", optionsFrom(kNoOptions), conversionBusy, lock);
     });
     EXPECT_EQ(conversion.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
     EXPECT_EQ(result(), "the other program's text");
@@ -305,6 +312,28 @@ TEST_F(ConversionChainTest, AConversionWaitsWhileAnotherHolderHasTheResultFile) 
     EXPECT_EQ(conversion.get(), ChainResult::Completed);
     conversionBusy = 0;
     EXPECT_EQ(result(), "ours\r\n\r\n");
+}
+
+// The program is ending: the chain stops after the pass that runs, cleans up as after a
+// failure and leaves a result of before alone, since it never began to write one.
+TEST_F(ConversionChainTest, AConversionAskedToStopEndsAfterItsPassAndDeliversNothing) {
+    for (const unsigned options : {unsigned{kNoOptions}, kAddUrl | kNoNl | kQuotes}) {
+        SCOPED_TRACE(options);
+        writeDiskFile("page.htm", longPage("line", 2000));
+        writeDiskFile(kResultFile, "the result of before");
+        const std::atomic<bool> stop{true};
+        crt::FileLock lock;
+        EXPECT_EQ(runConversionChain("page.htm", optionsFrom(options), conversionBusy, lock, &stop),
+                  ChainResult::Stopped);
+        EXPECT_EQ(conversionBusy, 0);
+        EXPECT_FALSE(lock.held());
+        EXPECT_EQ(result(), "the result of before");
+        expectNoMemoryFileLeft();
+
+        EXPECT_EQ(runConversionChain("page.htm", optionsFrom(options), conversionBusy),
+                  ChainResult::Completed);
+        conversionBusy = 0;
+    }
 }
 
 }  // namespace

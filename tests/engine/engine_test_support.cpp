@@ -7,17 +7,19 @@
 #include <fstream>
 #include <iterator>
 
-#include "app/globals.h"
+#include "engine/active_code_page.h"
 #include "engine/chain_files.h"
 
-void setOptions(unsigned options) {
-    QUOTES = (options & kQuotes) ? 1 : 0;
-    HTTP = (options & kHttp) ? 1 : 0;
-    NoNL = (options & kNoNl) ? 1 : 0;
-    NoBR = (options & kNoBr) ? 1 : 0;
-    AddUrl = (options & kAddUrl) ? 1 : 0;
-    MixUrl = (options & kMixUrl) ? 1 : 0;
-    SaveTemp = (options & kSaveTemp) ? 1 : 0;
+ConversionOptions optionsFrom(unsigned options) {
+    ConversionOptions chosen;
+    chosen.quotes = (options & kQuotes) != 0;
+    chosen.http = (options & kHttp) != 0;
+    chosen.noNL = (options & kNoNl) != 0;
+    chosen.noBR = (options & kNoBr) != 0;
+    chosen.addUrl = (options & kAddUrl) != 0;
+    chosen.mixUrl = (options & kMixUrl) != 0;
+    chosen.codePage = activeCodePage();
+    return chosen;
 }
 
 void writeMemoryFile(const char* name, const std::string& bytes) {
@@ -59,7 +61,7 @@ void writeDiskFile(const std::string& path, const std::string& bytes) {
     out << bytes;
 }
 
-std::string runStreamPass(StreamPass pass, const std::string& input) {
+std::string runStreamPass(const StreamPass& pass, const std::string& input) {
     writeMemoryFile("pass-input", input);
     crt::FILE* in = crt::fopen("pass-input", "rb type=memory");
     crt::FILE* out = crt::fopen("pass-output", "wb type=memory");
@@ -73,8 +75,6 @@ std::string runStreamPass(StreamPass pass, const std::string& input) {
 }
 
 void EngineTest::resetEngineState() {
-    setOptions(kNoOptions);
-    conversionBusy = 0;
     for (const char* name : {kLinkFile, kNulFreeFile, kCollapsedFile, kQuotesFile, kTagFreeFile,
                              kDecodedFile, kTrimmedFile, kNormalisedFile}) {
         // A name without a memory file would remove a disk file of that name.

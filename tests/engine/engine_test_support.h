@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "engine/conversion_options.h"
 #include "platform/crt/stream.h"
 
-// Helpers of the engine tests: memory files written and read whole, the option flags set
-// from a mask and reset after each test.
+// Helpers of the engine tests: memory files written and read whole, the options of a
+// conversion from a mask.
 
 enum Option : unsigned {
     kNoOptions = 0,
@@ -17,10 +19,12 @@ enum Option : unsigned {
     kNoBr = 1u << 3,
     kAddUrl = 1u << 4,
     kMixUrl = 1u << 5,
-    kSaveTemp = 1u << 6,
+    kSaveTemp = 1u << 6,  // the application's: no pass reads it
 };
 
-void setOptions(unsigned options);
+// The options a mask of Option bits names, with the active code page, as the application
+// makes them when a conversion starts.
+ConversionOptions optionsFrom(unsigned options);
 
 void writeMemoryFile(const char* name, const std::string& bytes);
 // The whole contents, or "<no file>" when no memory file of that name exists.
@@ -30,9 +34,9 @@ bool memoryFileExists(const char* name);
 std::string readDiskFile(const std::string& path);
 void writeDiskFile(const std::string& path, const std::string& bytes);
 
-using StreamPass = void (*)(crt::FILE* input, crt::FILE* output);
+using StreamPass = std::function<void(crt::FILE* input, crt::FILE* output)>;
 // Runs pass from a memory file holding input and returns what it wrote.
-std::string runStreamPass(StreamPass pass, const std::string& input);
+std::string runStreamPass(const StreamPass& pass, const std::string& input);
 
 // Bytes written with C escapes can hold NUL: "a\0b" is three bytes here.
 template <std::size_t N>
@@ -40,7 +44,7 @@ std::string bytes(const char (&text)[N]) {
     return std::string(text, N - 1);
 }
 
-// Every flag off and no memory file of the chain left, before and after each test.
+// No memory file of the chain left, before and after each test.
 class EngineTest : public ::testing::Test {
   protected:
     void SetUp() override { resetEngineState(); }

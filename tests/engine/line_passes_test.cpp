@@ -99,7 +99,6 @@ TEST_F(LinePassesTest, AppendLinkListAddsTheLinksOnlyWithAddUrl) {
          "text\r\n<a href=?a&amp;b>\r\n\r\n"},
     };
     for (const AppendCase& c : cases) {
-        setOptions(c.options);
         if (c.links) {
             writeMemoryFile(kLinkFile, c.links);
         } else if (memoryFileExists(kLinkFile)) {
@@ -108,7 +107,7 @@ TEST_F(LinePassesTest, AppendLinkListAddsTheLinksOnlyWithAddUrl) {
         crt::FILE* result = crt::fopen(kResultFile, "w");
         ASSERT_NE(result, nullptr);
         crt::fputs("text\n", result);
-        appendLinkList(result);
+        appendLinkList(result, optionsFrom(c.options));
         EXPECT_EQ(readDiskFile(kResultFile), c.expected) << c.name;
         if (c.links) {
             EXPECT_EQ(readMemoryFile(kLinkFile), c.links) << c.name;  // kept for next time
@@ -122,7 +121,7 @@ TEST_F(LinePassesTest, WorkedExampleOfTheLastPasses) {
     ASSERT_TRUE(normaliseLineBreaks());
     crt::FILE* result = limitBlankLines();
     ASSERT_NE(result, nullptr);
-    appendLinkList(result);
+    appendLinkList(result, optionsFrom(kNoOptions));
     EXPECT_EQ(readDiskFile(kResultFile), "  Title\r\n\r\nBody text\r\n\r\n\r\n");
 }
 

@@ -75,7 +75,7 @@ std::string generatedInput(unsigned seed, std::size_t size) {
     return input;
 }
 
-std::string runFromDisk(StreamPass pass, const std::string& input) {
+std::string runFromDisk(const StreamPass& pass, const std::string& input) {
     char name[] = "/tmp/delacer-span-XXXXXX";
     const int descriptor = mkstemp(name);
     EXPECT_GE(descriptor, 0);
@@ -199,13 +199,15 @@ TEST(PassEquivalence, UnitsAcrossABufferRefill) {
 }
 
 // The tag pass's text and link output joined, for one set of options.
-void tagsWithOptions(crt::FILE* input, crt::FILE* output) {
-    crt::FILE* links = crt::fopen("span-links", "w type=memory");
-    stripTags(input, output, links);
-    crt::fclose(links);
-    crt::fputs("|links|", output);
-    crt::fputs(readMemoryFile("span-links").c_str(), output);
-    crt::remove("span-links");
+StreamPass tagsWithOptions(unsigned options) {
+    return [chosen = optionsFrom(options)](crt::FILE* input, crt::FILE* output) {
+        crt::FILE* links = crt::fopen("span-links", "w type=memory");
+        stripTags(input, output, links, chosen);
+        crt::fclose(links);
+        crt::fputs("|links|", output);
+        crt::fputs(readMemoryFile("span-links").c_str(), output);
+        crt::remove("span-links");
+    };
 }
 
 class TagPassEquivalence : public EngineTest {};
@@ -213,9 +215,9 @@ class TagPassEquivalence : public EngineTest {};
 TEST_F(TagPassEquivalence, ReadsTheSameFromOneSpanAsFromMany) {
     const unsigned optionSets[] = {kNoOptions, kAddUrl | kMixUrl | kHttp, kNoBr | kAddUrl, kNoNl};
     for (unsigned options : optionSets) {
-        setOptions(options);
+        const StreamPass tags = tagsWithOptions(options);
         const std::string input = generatedInput(options + 7, 400000);
-        EXPECT_TRUE(runFromDisk(tagsWithOptions, input) == runStreamPass(tagsWithOptions, input))
+        EXPECT_TRUE(runFromDisk(tags, input) == runStreamPass(tags, input))
             << "options " << options;
     }
 }
@@ -223,12 +225,11 @@ TEST_F(TagPassEquivalence, ReadsTheSameFromOneSpanAsFromMany) {
 TEST_F(TagPassEquivalence, TagsAndCommentsAcrossABufferRefill) {
     constexpr std::size_t kDiskBuffer = 64 * 1024;
     const std::string units[] = {"<a href=x>", "<!-- c -->", "<!DOCTYPE>", "<BR>", "<!-->"};
-    setOptions(kAddUrl | kMixUrl);
+    const StreamPass tags = tagsWithOptions(kAddUrl | kMixUrl);
     for (const std::string& unit : units) {
         for (std::size_t split = 0; split <= unit.size(); ++split) {
             const std::string input = std::string(kDiskBuffer - split, 'p') + unit + "end";
-            EXPECT_TRUE(runFromDisk(tagsWithOptions, input) ==
-                        runStreamPass(tagsWithOptions, input))
+            EXPECT_TRUE(runFromDisk(tags, input) == runStreamPass(tags, input))
                 << unit << ", split " << split;
         }
     }

@@ -16,12 +16,11 @@ struct TagOutput {
 };
 
 TagOutput runStripTags(const std::string& input, unsigned options) {
-    setOptions(options);
     writeMemoryFile("tags-input", input);
     crt::FILE* in = crt::fopen("tags-input", "rb type=memory");
     crt::FILE* text = crt::fopen("tags-text", "w type=memory");
     crt::FILE* links = crt::fopen("tags-links", "w type=memory");
-    stripTags(in, text, links);
+    stripTags(in, text, links, optionsFrom(options));
     crt::fclose(in);
     crt::fclose(text);
     crt::fclose(links);

@@ -21,20 +21,20 @@ inline QPushButton* buttonOf(QWidget* dialog, const QString& text) {
 inline void endDialog(QWidget* dialog, DialogEnding ending) {
     auto* field = dialog->findChild<QLineEdit*>();
     switch (ending) {
-    case DialogEnding::ok:
-        buttonOf(dialog, "OK")->click();
-        break;
-    case DialogEnding::enter:
-        QTest::keyClick(field, Qt::Key_Return);
-        break;
-    case DialogEnding::cancel:
-        buttonOf(dialog, "Cancel")->click();
-        break;
-    case DialogEnding::escape:
-        QTest::keyClick(field, Qt::Key_Escape);
-        break;
-    case DialogEnding::close:
-        dialog->close();
-        break;
+        case DialogEnding::ok:
+            buttonOf(dialog, "OK")->click();
+            break;
+        case DialogEnding::enter:
+            QTest::keyClick(field, Qt::Key_Return);
+            break;
+        case DialogEnding::cancel:
+            buttonOf(dialog, "Cancel")->click();
+            break;
+        case DialogEnding::escape:
+            QTest::keyClick(field, Qt::Key_Escape);
+            break;
+        case DialogEnding::close:
+            dialog->close();
+            break;
     }
 }

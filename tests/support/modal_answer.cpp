@@ -1,7 +1,5 @@
 #include "tests/support/modal_answer.h"
 
-#include "platform/ui/private/message_box_result.h"
-
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFileDialog>
@@ -9,6 +7,8 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
+
+#include "platform/ui/private/message_box_result.h"
 
 namespace {
 

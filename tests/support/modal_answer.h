@@ -3,7 +3,6 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
-
 #include <functional>
 #include <memory>
 
@@ -23,21 +22,20 @@ struct AnsweredBox {
     bool seen = false;
     QString title;
     QString text;
-    int icon = 0;          // QMessageBox::Icon
-    QList<int> results;    // the result numbers of its buttons (OK 1, Cancel 2, ... No 7), in order
+    int icon = 0;        // QMessageBox::Icon
+    QList<int> results;  // the result numbers of its buttons (OK 1, Cancel 2, ... No 7), in order
 };
 
 // Presses the button whose result number is `result` in the next message box.
 // `whileOpen` runs first, while the box is open, e.g. to check what else happens then.
-std::shared_ptr<AnsweredBox> answerNextMessageBox(int result,
-                                                  std::function<void()> whileOpen = {});
+std::shared_ptr<AnsweredBox> answerNextMessageBox(int result, std::function<void()> whileOpen = {});
 
 // What a file dialog showed.
 struct AnsweredFileDialog {
     bool seen = false;
-    QString directory;      // absolute
+    QString directory;  // absolute
     QStringList nameFilters;
-    QString fileName;       // the text of its file-name field when it opened
+    QString fileName;  // the text of its file-name field when it opened
 };
 
 // Types `fileName` into the next file dialog and accepts it; or cancels it.

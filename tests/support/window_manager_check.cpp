@@ -8,28 +8,16 @@
 
 #include <cstdio>
 
-namespace {
-
-bool redirectTaken = false;
-
-int noteError(Display*, XErrorEvent* error) {
-    if (error->error_code == BadAccess)
-        redirectTaken = true;
-    return 0;
-}
-
-}  // namespace
-
 int main() {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "window_manager_check: cannot open the display\n");
         return 2;
     }
-    XSetErrorHandler(noteError);
-    // Asking for the redirect ourselves fails with BadAccess exactly when another client has it.
-    XSelectInput(display, DefaultRootWindow(display), SubstructureRedirectMask);
-    XSync(display, False);
+    // Only looks: the root's event masks of all clients together. Asking for the redirect
+    // itself would hold it for a moment and make a window manager starting just then give up.
+    XWindowAttributes root;
+    const bool known = XGetWindowAttributes(display, DefaultRootWindow(display), &root) != 0;
     XCloseDisplay(display);
-    return redirectTaken ? 0 : 1;
+    return known && (root.all_event_masks & SubstructureRedirectMask) ? 0 : 1;
 }

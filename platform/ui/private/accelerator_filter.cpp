@@ -1,11 +1,11 @@
 #include "platform/ui/private/accelerator_filter.h"
 
-#include "platform/ui/private/frame_data.h"
-
 #include <QApplication>
 #include <QKeyEvent>
 #include <QObject>
 #include <QWidget>
+
+#include "platform/ui/private/frame_data.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ const IAcceleratorEntry* matchingEntry(const FrameData& frame, const QKeyEvent& 
 }
 
 class AcceleratorFilter : public QObject {
-public:
+  public:
     using QObject::QObject;
 
     bool eventFilter(QObject* watched, QEvent* event) override {

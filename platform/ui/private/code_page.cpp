@@ -1,12 +1,10 @@
 #include "platform/ui/private/code_page.h"
 
-#include "platform/os2/dos_query_cp.h"
-#include "platform/ui/private/code_page_tables.h"
+#include <iconv.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,10 +12,12 @@
 #include <set>
 #include <string>
 
+#include "platform/os2/dos_query_cp.h"
+#include "platform/ui/private/code_page_tables.h"
+
 CodePageTable::CodePageTable(const char16_t (&characters)[256]) : characters_(characters) {
     std::memset(bytes_, '?', sizeof bytes_);
-    for (int b = 0; b < 256; ++b)
-        bytes_[characters[b]] = static_cast<unsigned char>(b);
+    for (int b = 0; b < 256; ++b) bytes_[characters[b]] = static_cast<unsigned char>(b);
     // The glyph that a CR kept inside a line of the view shows as (see view_text.cpp),
     // unless a byte of the code page shows as it.
     if (std::find(characters, characters + 256, char16_t{0x266A}) == characters + 256)
@@ -27,8 +27,7 @@ CodePageTable::CodePageTable(const char16_t (&characters)[256]) : characters_(ch
     bytes_[0x2028] = '\n';
     bytes_[0x2029] = '\n';
     asciiIsItself_ = true;
-    for (char16_t c = 0x20; c < 0x7F; ++c)
-        asciiIsItself_ = asciiIsItself_ && characters[c] == c;
+    for (char16_t c = 0x20; c < 0x7F; ++c) asciiIsItself_ = asciiIsItself_ && characters[c] == c;
 }
 
 QString CodePageTable::decode(const char* bytes, std::size_t length) const {

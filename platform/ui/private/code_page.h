@@ -1,12 +1,11 @@
 #pragma once
 
 #include <QString>
-
 #include <string>
 
 // One single-byte code page: the character each byte shows as, and back.
 class CodePageTable {
-public:
+  public:
     explicit CodePageTable(const char16_t (&characters)[256]);
 
     QChar character(unsigned char byte) const { return QChar(characters_[byte]); }
@@ -20,7 +19,7 @@ public:
     QString decode(const char* bytes, std::size_t length) const;
     QString decode(const std::string& bytes) const { return decode(bytes.data(), bytes.size()); }
 
-private:
+  private:
     const char16_t* characters_;
     unsigned char bytes_[65536];  // reverse table; '?' where no byte maps
     bool asciiIsItself_;

@@ -1,7 +1,6 @@
 #include "platform/ui/private/dialog_units.h"
 
 #include <QFontMetrics>
-
 #include <cmath>
 
 DialogUnits::DialogUnits(const QFontMetrics& metrics)

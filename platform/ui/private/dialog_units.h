@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/ui/resource_tables.h"
-
 #include <QRect>
+
+#include "platform/ui/resource_tables.h"
 
 class QFontMetrics;
 
@@ -10,7 +10,7 @@ class QFontMetrics;
 // vertically an eighth of its character height. Edges are converted one by one, so that
 // controls that touch in dialog units touch in pixels too.
 class DialogUnits {
-public:
+  public:
     explicit DialogUnits(const QFontMetrics& metrics);
 
     int toPixelsX(int units) const;
@@ -20,7 +20,7 @@ public:
     // the window's own coordinates (top-left corner, y downward).
     QRect toWindowRect(const IDialogRectangle& place, int windowHeight) const;
 
-private:
+  private:
     int characterWidth_;
     int characterHeight_;
 };

@@ -1,17 +1,16 @@
 #include "platform/ui/private/dialog_widget.h"
 
-#include "platform/ui/private/code_page.h"
-#include "platform/ui/private/dialog_units.h"
-#include "platform/ui/private/frame_data.h"
-
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-
 #include <algorithm>
+
+#include "platform/ui/private/code_page.h"
+#include "platform/ui/private/dialog_units.h"
+#include "platform/ui/private/frame_data.h"
 
 namespace {
 
@@ -113,32 +112,32 @@ QWidget* DialogWidget::addControl(const IDialogControlResource& control, const D
     QRect place = units.toWindowRect(control.place, height());
     QWidget* widget = nullptr;
     switch (control.kind) {
-    case IDialogControlKind::pushButton: {
-        auto* button = new QPushButton(buttonText(control.text), this);
-        button->setDefault((control.style & defaultButton) != 0);
-        const unsigned long id = control.id;
-        connect(button, &QPushButton::clicked, this, [this, id] { issueCommand(frame_, id); });
-        widget = button;
-        break;
-    }
-    case IDialogControlKind::staticText: {
-        auto* label = new QLabel(templateText(control.text), this);
-        label->setTextFormat(Qt::PlainText);
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        widget = label;
-        break;
-    }
-    case IDialogControlKind::entryField: {
-        auto* edit = new QLineEdit(templateText(control.text), this);
-        const bool margin = (control.style & entryMargin) != 0;
-        edit->setFrame(margin);
-        if (margin) {
-            const int room = entryMarginOf(*edit);
-            place.adjust(-room, -room, room, room);
+        case IDialogControlKind::pushButton: {
+            auto* button = new QPushButton(buttonText(control.text), this);
+            button->setDefault((control.style & defaultButton) != 0);
+            const unsigned long id = control.id;
+            connect(button, &QPushButton::clicked, this, [this, id] { issueCommand(frame_, id); });
+            widget = button;
+            break;
         }
-        widget = edit;
-        break;
-    }
+        case IDialogControlKind::staticText: {
+            auto* label = new QLabel(templateText(control.text), this);
+            label->setTextFormat(Qt::PlainText);
+            label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            widget = label;
+            break;
+        }
+        case IDialogControlKind::entryField: {
+            auto* edit = new QLineEdit(templateText(control.text), this);
+            const bool margin = (control.style & entryMargin) != 0;
+            edit->setFrame(margin);
+            if (margin) {
+                const int room = entryMarginOf(*edit);
+                place.adjust(-room, -room, room, room);
+            }
+            widget = edit;
+            break;
+        }
     }
     if (!(control.style & tabStop) && widget->focusPolicy() != Qt::NoFocus)
         widget->setFocusPolicy(Qt::ClickFocus);

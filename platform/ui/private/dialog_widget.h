@@ -1,11 +1,10 @@
 #pragma once
 
-#include "platform/ui/resource_tables.h"
-
 #include <QDialog>
-
 #include <utility>
 #include <vector>
+
+#include "platform/ui/resource_tables.h"
 
 class DialogUnits;
 class QCloseEvent;
@@ -17,7 +16,7 @@ struct FrameData;
 // push button; the Esc key issues command 2; closing the window dismisses it with 2.
 // Touched on the GUI thread only.
 class DialogWidget : public QDialog {
-public:
+  public:
     // The result that closing the window dismisses it with, and the command that Esc issues.
     static constexpr unsigned short cancel = 2;
 
@@ -34,12 +33,12 @@ public:
     void dismiss(unsigned short result);
     unsigned short result() const { return result_; }
 
-protected:
+  protected:
     // Reached by the Esc key.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     int windowHeight(const IDialogResource& dialog, const DialogUnits& units) const;
     QWidget* addControl(const IDialogControlResource& control, const DialogUnits& units);
     void placeOnDesktop(const IDialogRectangle& place, const DialogUnits& units);

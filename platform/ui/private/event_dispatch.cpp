@@ -1,13 +1,13 @@
 #include "platform/ui/private/event_dispatch.h"
 
+#include <QCoreApplication>
+
 #include "platform/base/iexception.h"
 #include "platform/ui/ievent.h"
 #include "platform/ui/ihandler.h"
 #include "platform/ui/iwindow.h"
 #include "platform/ui/iwindow_exception_fn.h"
 #include "platform/ui/private/window_data.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -71,7 +71,13 @@ std::exception_ptr takeUnhandledException() {
     return failure;
 }
 
-bool hasUnhandledException() { return static_cast<bool>(unhandled); }
+bool hasUnhandledException() {
+    return static_cast<bool>(unhandled);
+}
 
-RunningEventLoop::RunningEventLoop() { loopRunning = true; }
-RunningEventLoop::~RunningEventLoop() { loopRunning = false; }
+RunningEventLoop::RunningEventLoop() {
+    loopRunning = true;
+}
+RunningEventLoop::~RunningEventLoop() {
+    loopRunning = false;
+}

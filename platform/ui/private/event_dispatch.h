@@ -24,7 +24,7 @@ bool hasUnhandledException();
 
 // Marks the time that ICurrentApplication::run runs the event loop.
 class RunningEventLoop {
-public:
+  public:
     RunningEventLoop();
     ~RunningEventLoop();
     RunningEventLoop(const RunningEventLoop&) = delete;

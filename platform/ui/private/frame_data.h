@@ -1,14 +1,13 @@
 #pragma once
 
-#include "platform/base/istring.h"
-#include "platform/ui/private/window_data.h"
-#include "platform/ui/resource_tables.h"
-
 #include <QMainWindow>
-
 #include <functional>
 #include <utility>
 #include <vector>
+
+#include "platform/base/istring.h"
+#include "platform/ui/private/window_data.h"
+#include "platform/ui/resource_tables.h"
 
 class IWindow;
 
@@ -30,8 +29,7 @@ struct FrameData : IWindowData {
     std::vector<std::pair<const void*, std::function<void(long)>>> highlightListeners;
 
     void announceHighlight(long id) const {
-        for (const auto& listener : highlightListeners)
-            listener.second(id);
+        for (const auto& listener : highlightListeners) listener.second(id);
     }
 };
 

@@ -1,16 +1,15 @@
 #include "platform/ui/private/gui_thread.h"
 
-#include "platform/ui/iapplication.h"
-
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <QThread>
-
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+
+#include "platform/ui/iapplication.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ struct QueuedCall {
 };
 
 class CallEvent : public QEvent {
-public:
+  public:
     static QEvent::Type kind() {
         static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
@@ -39,7 +38,7 @@ public:
 // Lives on the GUI thread; carries out the calls queued to it.
 // A call queued without waiting for it.
 class PostedCallEvent : public QEvent {
-public:
+  public:
     static QEvent::Type kind() {
         static const QEvent::Type type = static_cast<QEvent::Type>(QEvent::registerEventType());
         return type;
@@ -49,7 +48,7 @@ public:
 };
 
 class CallReceiver : public QObject {
-public:
+  public:
     bool event(QEvent* event) override {
         if (event->type() == PostedCallEvent::kind()) {
             static_cast<PostedCallEvent*>(event)->call();

@@ -1,16 +1,15 @@
 #pragma once
 
-#include "platform/base/istring.h"
-#include "platform/ui/private/window_data.h"
-#include "platform/ui/resource_tables.h"
-
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
-
 #include <optional>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/base/istring.h"
+#include "platform/ui/private/window_data.h"
+#include "platform/ui/resource_tables.h"
 
 struct FrameData;
 
@@ -32,7 +31,7 @@ struct IMenuData : IWindowData {
     explicit IMenuData(unsigned long id) : IWindowData(id) {}
 
     FrameData* frame = nullptr;
-    std::vector<MenuEntry> ownEntries;       // the bar's tree
+    std::vector<MenuEntry> ownEntries;          // the bar's tree
     std::vector<MenuEntry>* entries = nullptr;  // the items this menu addresses
     QMenuBar* bar = nullptr;
     std::vector<QMenu*> menus;  // every popup of the bar

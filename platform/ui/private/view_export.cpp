@@ -1,13 +1,13 @@
 #include "platform/ui/private/view_export.h"
 
+#include <QTextBlock>
+#include <QTextDocument>
+
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/view_text.h"
 #include "platform/ui/private/view_widget.h"
 #include "platform/ui/private/window_data.h"
-
-#include <QTextBlock>
-#include <QTextDocument>
 
 namespace {
 

@@ -1,19 +1,18 @@
 #include "platform/ui/private/view_import.h"
 
+#include <QTextCursor>
+#include <QTextDocument>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+#include <optional>
+
 #include "platform/base/iexception.h"
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/view_text.h"
 #include "platform/ui/private/view_widget.h"
 #include "platform/ui/private/window_data.h"
-
-#include <QTextCursor>
-#include <QTextDocument>
-
-#include <cstdio>
-#include <cstdlib>
-#include <new>
-#include <optional>
 
 namespace {
 

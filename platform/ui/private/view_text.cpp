@@ -1,11 +1,10 @@
 #include "platform/ui/private/view_text.h"
 
-#include "platform/ui/private/code_page.h"
-
 #include <QTextBlock>
 #include <QTextDocument>
-
 #include <algorithm>
+
+#include "platform/ui/private/code_page.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>

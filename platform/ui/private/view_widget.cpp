@@ -1,9 +1,9 @@
 #include "platform/ui/private/view_widget.h"
 
-#include "platform/ui/private/view_text.h"
-
 #include <QMimeData>
 #include <QTextCursor>
+
+#include "platform/ui/private/view_text.h"
 
 void ViewWidget::lockText() {
     if (locks_++ == 0) {

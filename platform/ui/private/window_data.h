@@ -5,7 +5,6 @@
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
-
 #include <optional>
 #include <vector>
 

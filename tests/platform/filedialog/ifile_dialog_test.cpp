@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
 #include <thread>
 
 namespace {
@@ -91,7 +90,7 @@ QByteArray bytes(const QString& text) {
 class IFileDialogTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(folder_.isValid());
         QDir(folder_.path()).mkdir("pages");
@@ -116,8 +115,8 @@ private slots:
             << false << "%1/pages/*.htm*" << pages << QStringList{"*.htm*"} << "";
         QTest::newRow("pattern alone: current directory")
             << false << "*.htm*" << top << QStringList{"*.htm*"} << "";
-        QTest::newRow("relative directory") << false << "pages/*.htm*" << pages
-                                            << QStringList{"*.htm*"} << "";
+        QTest::newRow("relative directory")
+            << false << "pages/*.htm*" << pages << QStringList{"*.htm*"} << "";
         QTest::newRow("question mark is a wildcard")
             << false << "%1/pages/?.txt" << pages << QStringList{"?.txt"} << "";
         QTest::newRow("directory that does not exist: current directory")
@@ -125,11 +124,10 @@ private slots:
         QTest::newRow("no initial name") << false << "" << top << all << "";
         QTest::newRow("proposed name in a directory")
             << true << "%1/pages/page.txt" << pages << all << pages + "/page.txt";
-        QTest::newRow("proposed name alone") << true << "page.txt" << top << all
-                                             << top + "/page.txt";
+        QTest::newRow("proposed name alone")
+            << true << "page.txt" << top << all << top + "/page.txt";
         QTest::newRow("backslash is part of the name")
-            << true << "%1/pages/C:\\DOCS\\A.TXT" << pages << all
-            << pages + "/C:\\DOCS\\A.TXT";
+            << true << "%1/pages/C:\\DOCS\\A.TXT" << pages << all << pages + "/C:\\DOCS\\A.TXT";
     }
     void startsWhereTheInitialNameSays() {
         QFETCH(bool, saveAs);
@@ -238,7 +236,7 @@ private slots:
         QCOMPARE(QString::fromUtf8(chosen.c_str()), folder_.filePath("d.htm"));
     }
 
-private:
+  private:
     QTemporaryDir folder_;
 };
 

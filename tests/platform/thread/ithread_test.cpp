@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QMetaObject>
-
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -48,7 +47,7 @@ struct Record {
 // Blocks in run until the test releases it, so the test sees the thread in a known state;
 // then records what it sees and does the extra work it was given.
 class GatedFn : public IThreadFn {
-public:
+  public:
     explicit GatedFn(Record& record, std::function<void()> work = {})
         : record_(record), work_(std::move(work)) {}
     ~GatedFn() override {
@@ -71,7 +70,7 @@ public:
         }
     }
 
-private:
+  private:
     Record& record_;
     std::function<void()> work_;
 };
@@ -100,9 +99,7 @@ TEST(IThreadTest, ReferenceCountFollowsStarterThenThread) {
 
 TEST(IThreadTest, ThreadRunsOnAfterItsHandleIsDestroyed) {
     Record record;
-    {
-        IThread thread(IReference<IThreadFn>(new GatedFn(record)));
-    }
+    { IThread thread(IReference<IThreadFn>(new GatedFn(record))); }
     EXPECT_FALSE(record.ran);
     record.release();
     ASSERT_TRUE(record.waitDestroyed());
@@ -117,7 +114,8 @@ TEST(IThreadTest, ExceptionLeavingRunEndsOnlyTheThreadAndIsReported) {
     } cases[] = {
         {[] { throw std::runtime_error("failed"); },
          "delacer: a thread ended by an exception: failed\n"},
-        {[] { throw IOutOfMemory("no room"); }, "delacer: a thread ended by IOutOfMemory: no room\n"},
+        {[] { throw IOutOfMemory("no room"); },
+         "delacer: a thread ended by IOutOfMemory: no room\n"},
         {[] { throw 7; }, "delacer: a thread ended by an unknown exception\n"},
     };
     for (const auto& c : cases) {

@@ -2,8 +2,17 @@
 // thread, in its event loop or a modal loop, while the caller waits; what it throws is
 // rethrown on the caller's thread. A message box asked for by a worker runs on the GUI
 // thread.
-#include "tests/platform/ui/test_frame.h"
-#include "tests/support/modal_answer.h"
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
 
 #include "platform/base/iexception.h"
 #include "platform/ui/icommand_handler.h"
@@ -14,28 +23,17 @@
 #include "platform/ui/ititle.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/window_widget.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
-#include <QTest>
-#include <QThread>
-#include <QTimer>
-
-#include <atomic>
-#include <functional>
-#include <memory>
-#include <string>
-#include <thread>
+#include "tests/platform/ui/test_frame.h"
+#include "tests/support/modal_answer.h"
 
 namespace {
 
 // Runs `body` for each command, like the program's handler that starts a worker.
 class CommandRunner : public ICommandHandler {
-public:
+  public:
     std::function<void()> body;
 
-protected:
+  protected:
     bool command(ICommandEvent&) override {
         body();
         return true;
@@ -63,11 +61,9 @@ class CrossThreadTest : public QObject {
         });
     }
 
-    void issueCommand() {
-        QTest::keyClick(widgetOf(view_), Qt::Key_F3);
-    }
+    void issueCommand() { QTest::keyClick(widgetOf(view_), Qt::Key_F3); }
 
-private slots:
+  private slots:
     void initTestCase() { test_resources::install(); }
 
     void init() {

@@ -2,19 +2,18 @@
 // tests/support/x_session.sh): a hidden frame has no title bar or border yet, and the size
 // and position asked for before it is shown must hold for the decorated frame, so that
 // saving and restoring the geometry does not grow or move the window each time.
-#include "tests/platform/ui/test_resources.h"
-
-#include "platform/ui/iframe_window.h"
-#include "platform/ui/private/window_widget.h"
-
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 
+#include "platform/ui/iframe_window.h"
+#include "platform/ui/private/window_widget.h"
+#include "tests/platform/ui/test_resources.h"
+
 class DecoratedFrameTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() {
         // A skip here would hide a broken X session: x_session.sh always gives one.
         QVERIFY2(QGuiApplication::platformName() == "xcb",

@@ -1,5 +1,16 @@
 // Frames built from dialog templates: their size in the system font's dialog units, the
 // commands of their keys and buttons, modal runs and the entry field's text.
+#include <QApplication>
+#include <QFont>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <iterator>
+#include <memory>
+#include <vector>
+
 #include "platform/base/iexception.h"
 #include "platform/ui/iapplication.h"
 #include "platform/ui/icommand_handler.h"
@@ -9,18 +20,6 @@
 #include "platform/ui/private/window_widget.h"
 #include "tests/support/dialog_ending.h"
 #include "tests/support/modal_answer.h"
-
-#include <QApplication>
-#include <QFont>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPointer>
-#include <QPushButton>
-#include <QTest>
-
-#include <iterator>
-#include <memory>
-#include <vector>
 
 namespace {
 
@@ -64,18 +63,18 @@ void install() {
 // Records every command and ends the dialog with the command's id, as the program's
 // dialogs do with OK and Cancel.
 class EndingHandler : public ICommandHandler {
-public:
+  public:
     explicit EndingHandler(IFrameWindow& frame) : frame_(frame) { handleEventsFor(&frame); }
     std::vector<unsigned long> commands;
 
-protected:
+  protected:
     bool command(ICommandEvent& event) override {
         commands.push_back(event.commandId());
         frame_.dismiss(event.commandId());
         return true;
     }
 
-private:
+  private:
     IFrameWindow& frame_;
 };
 

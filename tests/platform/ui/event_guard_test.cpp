@@ -2,8 +2,13 @@
 // installed window exception function; without one, or when it declines, the event
 // loop ends and run() throws the exception on. Posted events reach the handlers; an
 // event nobody takes is dropped.
-#include "tests/platform/ui/test_resources.h"
-#include "tests/support/modal_answer.h"
+#include <QCoreApplication>
+#include <QTest>
+#include <QTimer>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/base/iexception.h"
 #include "platform/ui/iapplication.h"
@@ -12,24 +17,17 @@
 #include "platform/ui/imessage_box.h"
 #include "platform/ui/iwindow_exception_fn.h"
 #include "platform/ui/private/window_widget.h"
-
-#include <QCoreApplication>
-#include <QTest>
-#include <QTimer>
-
-#include <memory>
-#include <string>
-#include <thread>
-#include <vector>
+#include "tests/platform/ui/test_resources.h"
+#include "tests/support/modal_answer.h"
 
 namespace {
 
 // Command 1001 throws; every other command is recorded.
 class ThrowingCommands : public ICommandHandler {
-public:
+  public:
     std::vector<unsigned long> handled;
 
-protected:
+  protected:
     bool command(ICommandEvent& event) override {
         if (event.commandId() == 1001) {
             IAccessError error("first text");
@@ -42,7 +40,7 @@ protected:
 };
 
 class Reporter : public IWindowExceptionFn {
-public:
+  public:
     explicit Reporter(bool takes) : takes_(takes) {}
     std::vector<std::string> seen;
     bool handleException(IException& exception, IEvent& event) override {
@@ -52,13 +50,13 @@ public:
         return takes_;
     }
 
-private:
+  private:
     bool takes_;
 };
 
 // Takes the program's own event 4096, lets everything else through.
 class PostedEvents : public IHandler {
-public:
+  public:
     std::vector<unsigned long> seen;
     bool dispatchHandlerEvent(IEvent& event) override {
         if (event.eventId() != 4096)
@@ -93,7 +91,7 @@ class EventGuardTest : public QObject {
         return "";
     }
 
-private slots:
+  private slots:
     void initTestCase() { test_resources::install(); }
 
     void init() {

@@ -1,17 +1,16 @@
 // The font dialog: its title, its first selection, and what OK and Cancel leave in the
 // font.
+#include <QFont>
+#include <QFontDialog>
+#include <QTest>
+#include <iterator>
+
 #include "platform/ui/iapplication.h"
 #include "platform/ui/ifont.h"
 #include "platform/ui/ifont_dialog.h"
 #include "platform/ui/iresource_library.h"
 #include "platform/ui/iwindow.h"
 #include "tests/support/modal_answer.h"
-
-#include <QFont>
-#include <QFontDialog>
-#include <QTest>
-
-#include <iterator>
 
 namespace {
 

@@ -1,7 +1,17 @@
 // A frame with the test menu bar, accelerators, information area and title: look-ups by
 // id, no-dismiss items, accelerators whatever the items' state and wherever the focus
 // is, the help line, the title rule, the menu-showing call and the frame geometry.
-#include "tests/platform/ui/test_frame.h"
+#include <QAction>
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "platform/base/iexception.h"
 #include "platform/ui/icommand_handler.h"
@@ -12,27 +22,15 @@
 #include "platform/ui/imulti_line_edit.h"
 #include "platform/ui/ititle.h"
 #include "platform/ui/private/window_widget.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QGuiApplication>
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QScreen>
-#include <QTest>
-
-#include <functional>
-#include <memory>
-#include <vector>
+#include "tests/platform/ui/test_frame.h"
 
 namespace {
 
 class RecordingCommands : public ICommandHandler {
-public:
+  public:
     std::vector<unsigned long> ids;
 
-protected:
+  protected:
     bool command(ICommandEvent& event) override {
         ids.push_back(event.commandId());
         return true;
@@ -40,11 +38,11 @@ protected:
 };
 
 class MenuShowing : public IMenuHandler {
-public:
+  public:
     std::vector<unsigned long> shown;
     std::function<void(ISubmenu&)> onShow;
 
-protected:
+  protected:
     bool menuShowing(IMenuEvent&, ISubmenu& submenu) override {
         shown.push_back(submenu.id());
         if (onShow)
@@ -91,7 +89,7 @@ class FrameMenuTest : public QObject {
     std::unique_ptr<RecordingCommands> commands_;
     std::unique_ptr<MenuShowing> showing_;
 
-private slots:
+  private slots:
     void initTestCase() { test_resources::install(); }
 
     void init() {
@@ -250,8 +248,7 @@ private slots:
         QFETCH(int, key);
         QFETCH(int, modifiers);
         QFETCH(int, command);
-        for (unsigned long id : {1000ul, 1001ul, 1030ul, 1040ul})
-            menuBar_->disableItem(id);
+        for (unsigned long id : {1000ul, 1001ul, 1030ul, 1040ul}) menuBar_->disableItem(id);
         QWidget* viewWidget = widgetOf(view_);
         QCOMPARE(QApplication::focusWidget(), viewWidget);
         QTest::keyClick(viewWidget, static_cast<Qt::Key>(key), Qt::KeyboardModifiers(modifiers));
@@ -328,9 +325,8 @@ private slots:
         QTest::newRow("view only") << QByteArray() << QByteArray("Delacer") << "Delacer";
         QTest::newRow("neither") << QByteArray() << QByteArray() << "";
         // The file name as the file system spells it; the view text in the code page.
-        QTest::newRow("UTF-8 file name")
-            << QByteArray("caf\xc3\xa9.htm") << QByteArray("caf\x82")
-            << QString::fromUtf8("caf\u00e9.htm - caf\u00e9");
+        QTest::newRow("UTF-8 file name") << QByteArray("caf\xc3\xa9.htm") << QByteArray("caf\x82")
+                                         << QString::fromUtf8("caf\u00e9.htm - caf\u00e9");
         QTest::newRow("file name not in UTF-8")
             << QByteArray("caf\xe9.htm") << QByteArray() << QString::fromUtf8("caf\ufffd.htm");
     }
@@ -344,8 +340,8 @@ private slots:
         title.setViewText(viewText.constData());
         QCOMPARE(widgetOf(frame_)->windowTitle(), shown);
         QCOMPARE(QByteArray(frame_->titleText().c_str()), objectText.isEmpty() || viewText.isEmpty()
-                                                             ? objectText + viewText
-                                                             : objectText + " - " + viewText);
+                                                              ? objectText + viewText
+                                                              : objectText + " - " + viewText);
     }
 
     void titleViewTextFromAResource() {
@@ -405,8 +401,7 @@ private slots:
         const char* names[] = {"highlight background", "highlight foreground",
                                "disabled background",  "disabled foreground",
                                "background",           "foreground"};
-        for (int i = 0; i < 6; ++i)
-            QTest::newRow(names[i]) << i;
+        for (int i = 0; i < 6; ++i) QTest::newRow(names[i]) << i;
     }
     void eachMenuColourResetsAlone() {
         QFETCH(int, reset);
@@ -436,8 +431,7 @@ private slots:
         };
         const auto setColour = [](int i) { return IColor(10 * i + 1, 10 * i + 2, 10 * i + 3); };
         const IColor system = colours[reset].get();
-        for (int i = 0; i < 6; ++i)
-            colours[i].set(setColour(i));
+        for (int i = 0; i < 6; ++i) colours[i].set(setColour(i));
         colours[reset].reset();
         for (int i = 0; i < 6; ++i)
             QVERIFY2(colours[i].get() == (i == reset ? system : setColour(i)),

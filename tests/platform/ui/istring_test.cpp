@@ -42,7 +42,7 @@ struct IndexCase {
     const char* text;
     const char* pattern;
     std::size_t start;
-    std::size_t last;   // lastIndexOf(pattern, start)
+    std::size_t last;  // lastIndexOf(pattern, start)
 };
 
 const IndexCase lastIndexCases[] = {

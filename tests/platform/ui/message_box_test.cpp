@@ -1,25 +1,23 @@
 // Message boxes: the buttons of each style and the old platform's result numbers, the
 // icons, the title rules and the library's box for an exception.
-#include "tests/platform/ui/test_resources.h"
-#include "tests/support/modal_answer.h"
+#include <QMessageBox>
+#include <QTest>
+#include <algorithm>
+#include <memory>
 
 #include "platform/base/iexception.h"
 #include "platform/ui/iframe_window.h"
 #include "platform/ui/imessage_box.h"
 #include "platform/ui/ititle.h"
-
-#include <QMessageBox>
-#include <QTest>
-
-#include <algorithm>
-#include <memory>
+#include "tests/platform/ui/test_resources.h"
+#include "tests/support/modal_answer.h"
 
 Q_DECLARE_METATYPE(QList<int>)
 
 class MessageBoxTest : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { test_resources::install(); }
 
     void buttonsAndResults_data() {

@@ -1,14 +1,13 @@
 #pragma once
 
 // The frame most window tests need: the test menu bar and a text view as its client.
-#include "tests/platform/ui/test_resources.h"
+#include <QTest>
 
 #include "platform/ui/iframe_window.h"
 #include "platform/ui/imenu.h"
 #include "platform/ui/imulti_line_edit.h"
 #include "platform/ui/private/window_widget.h"
-
-#include <QTest>
+#include "tests/platform/ui/test_resources.h"
 
 struct TestFrame {
     TestFrame()

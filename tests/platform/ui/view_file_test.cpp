@@ -1,12 +1,8 @@
 // The text view's bytes: import and export in both line-end formats, the code-page
 // tables, selection lengths, and what a failed write leaves on disk.
-#include "platform/base/iexception.h"
-#include "platform/ui/iclipboard.h"
-#include "platform/ui/imulti_line_edit.h"
-#include "platform/ui/private/code_page.h"
-#include "platform/ui/private/code_page_tables.h"
-#include "platform/ui/private/view_text.h"
-#include "platform/ui/private/window_widget.h"
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QByteArray>
@@ -18,13 +14,17 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
-
 #include <atomic>
 #include <csignal>
 #include <thread>
-#include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
+
+#include "platform/base/iexception.h"
+#include "platform/ui/iclipboard.h"
+#include "platform/ui/imulti_line_edit.h"
+#include "platform/ui/private/code_page.h"
+#include "platform/ui/private/code_page_tables.h"
+#include "platform/ui/private/view_text.h"
+#include "platform/ui/private/window_widget.h"
 
 namespace {
 
@@ -56,8 +56,7 @@ QByteArray textOf(const IMultiLineEdit& view) {
 
 QByteArray allBytes() {
     QByteArray bytes;
-    for (int b = 0; b < 256; ++b)
-        bytes.append(static_cast<char>(b));
+    for (int b = 0; b < 256; ++b) bytes.append(static_cast<char>(b));
     return bytes;
 }
 
@@ -66,7 +65,7 @@ QByteArray allBytes() {
 class ViewFileTest : public QObject {
     Q_OBJECT
 
-private:
+  private:
     QTemporaryDir dir_;
     QString pathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
@@ -79,7 +78,7 @@ private:
         return view;
     }
 
-private slots:
+  private slots:
     void codePageTablesRoundTripEveryByte_data() {
         QTest::addColumn<int>("number");
         QTest::newRow("437") << 437;
@@ -379,7 +378,8 @@ private slots:
         view.moveCursorToLine(0);
         QApplication::clipboard()->setText(QString::fromUtf8("\u00e9\u4e2d\u00b6"));
         view.paste();
-        QCOMPARE(QByteArray(view.text().c_str()), QByteArray("\x82?\x14" "a"));
+        QCOMPARE(QByteArray(view.text().c_str()), QByteArray("\x82?\x14"
+                                                             "a"));
     }
 
     void clipboardOperationsAndTheirErrors() {

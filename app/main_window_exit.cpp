@@ -1,9 +1,22 @@
-#include "app/end_program.h"
 #include "app/globals.h"
 #include "app/main_window.h"
+#include "app/program_end.h"
 #include "app/result_file.h"
 #include "app/start_external_editor.h"
 #include "platform/base/iexception.h"
+
+// The Exit menu: Exit and Exit to Word Processor. Both end the program through endProgram
+// (app/program_end.h).
+
+// Exit: the last conversion's copy of the text goes, whatever the options say. A missing
+// file is no error. A worker that still runs (Alt+X and F3 work during background work)
+// finishes first, so it neither writes "__tmp2__" again nor stops halfway; a conversion of
+// another program in this directory that holds the file is waited for as well.
+void MainWindow::exitProgram() {
+    waitForWorkers();
+    removeResultFile();
+    endProgram();
+}
 
 // Exit to Word Processor: the user's script dlc_cmd.cmd takes the text up from the clipboard
 // ("Use Clipboard") or from "__tmp2__" ("Use __TMP2__ File"), which is deleted before the

@@ -2,6 +2,7 @@
 #include "platform/ui/imessage_box.h"
 #include "resources/resource_ids.h"
 
+// About: the program's title and its notice.
 void MainWindow::showAbout() {
     IMessageBox box(this);
     box.setTitle(IResourceId(strProgramTitle));
