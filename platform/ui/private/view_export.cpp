@@ -3,6 +3,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include "platform/thread/ithread.h"
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/view_text.h"
@@ -71,7 +72,14 @@ bool exportTextInPieces(IWindowData& view, int format, std::string& bytes) {
         bytes.clear();
         return false;
     }
-    while (encoding.next >= 0) callOnGuiThread([&] { encodePiece(encoding, bytes); });
+    // Between two pieces only: a text of one piece is always written whole.
+    do {
+        callOnGuiThread([&] { encodePiece(encoding, bytes); });
+    } while (encoding.next >= 0 && !IThread::stopRequested());
     callOnGuiThread([&] { encoding.edit->unlockText(); });
+    if (encoding.next >= 0) {
+        bytes.clear();
+        return false;
+    }
     return true;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/base/iexception.h"
+#include "platform/thread/ithread.h"
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/view_text.h"
@@ -154,6 +155,10 @@ unsigned long importFileInPieces(IWindowData& view, const std::string& name, int
             inserted += static_cast<unsigned long>(length);
             if (next.empty())
                 break;
+            if (IThread::stopRequested()) {
+                callOnGuiThread([&] { takeBack(insertion); });
+                return 0;
+            }
             piece.swap(next);
         }
     } catch (...) {

@@ -14,5 +14,7 @@ struct IWindowData;
 // follow each other at once. The file is read and decoded on the calling thread.
 //
 // Throws IAccessError when the file cannot be opened or read or holds fewer than 2 bytes;
-// nothing is inserted then. Returns the number of bytes inserted.
+// nothing is inserted then. Returns the number of bytes inserted. When the program is
+// ending (IThread::stopRequested) it stops between two pieces, takes back what it has
+// inserted and returns 0.
 unsigned long importFileInPieces(IWindowData& view, const std::string& name, int format);
