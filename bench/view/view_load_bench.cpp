@@ -15,9 +15,13 @@
 //     for a 100 MB page: at most 4 x the page + 64 MB), and with the command line's output
 //     file, beside `links -dump` on the same page in the same run.
 //
+//  4. Exit while a worker is busy with the 100 MB page (a conversion, a raw load, a save),
+//     each in a fresh process: the time from the request to end to the moment no worker
+//     runs any more, after which the program ends at once (target: at most 0.5 s).
+//
 //   delacer_view_bench [--quick] [--real-page FILE]
 //
-// --quick leaves out the 100 MB pages. The real page is FILE, by default the table of
+// --quick leaves out the 100 MB pages and part 4. The real page is FILE, by default the table of
 // contents of Python's manual, one page of 2.6 MB (Debian's python3.11-doc:
 // /usr/share/doc/python3.11/html/contents.html); its 10 MB and 100 MB forms are copies of it
 // one after the other. Without the page, or without `links` on PATH, those figures are left
@@ -49,6 +53,9 @@
 #include "app/globals.h"
 #include "app/main_window.h"
 #include "app/program_entry.h"
+#include "app/set_menus_enabled.h"
+#include "app/start_worker.h"
+#include "app/thread_functions.h"
 #include "bench/html_generator.h"
 #include "bench/peak_memory.h"
 #include "bench/scratch_directory.h"
@@ -69,6 +76,8 @@ constexpr double kLongestGapTarget = 0.050;           // seconds
 constexpr double kMemoryFactor = 4.0;                 // peak <= 4 x the page
 constexpr std::uint64_t kMemoryAllowance = 64 * kMB;  // ... + 64 MB
 constexpr int kTickMilliseconds = 10;
+constexpr double kExitTarget = 0.5;          // seconds
+constexpr int kExitAfterMilliseconds = 300;  // into the work
 constexpr const char* kPage = "page.htm";
 constexpr const char* kBigPageName = "big.htm";
 constexpr const char* kConverted = kResultFile;
@@ -328,6 +337,32 @@ void benchWholeProgram(const std::string& self, const std::string& page, const c
                  bytes);
 }
 
+// ---- 4: Exit while a worker is busy with the 100 MB page -----------------------------
+
+void runEventLoopFor(int milliseconds) {
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+void benchExitDuringWork(const std::string& self) {
+    std::printf(
+        "\nExit %d ms into work on the 100 MB page, until no worker runs (fresh "
+        "processes)\n",
+        kExitAfterMilliseconds);
+    for (const char* work : {"conversion", "raw-load", "save"}) {
+        std::string report;
+        double seconds = 0;
+        if (!bench::runCapturingOutput({self, "--exit-during", work, kBigPageName}, report) ||
+            std::sscanf(report.c_str(), "%lf", &seconds) != 1) {
+            std::printf("  %-12s failed\n", work);
+            continue;
+        }
+        std::printf("  %-12s %6.3f s (target <= %.1f s: %s)\n", work, seconds, kExitTarget,
+                    seconds <= kExitTarget ? "met" : "missed");
+    }
+}
+
 // ---- The modes of the executable ------------------------------------------------------
 
 // --measure OUTPUT PROGRAM ARGS...: runs the program with its standard output into OUTPUT
@@ -356,6 +391,36 @@ int wholeProgramMode(int argc, char* argv[]) {
     std::exit(0);
 }
 
+// --exit-during WORK PAGE: starts WORK (conversion, raw-load or save) on PAGE, lets it run
+// for a while, then asks the workers to stop as the program's end does and prints the
+// seconds until none runs.
+int exitDuringMode(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    useProgramResources();
+    MainWindow window(mainWindowResource);
+    const std::string work = argv[2];
+    sourceFileName = argv[3];
+    window.currentFile = argv[3];
+    if (work == "conversion") {
+        window.reloadAndStrip();
+    } else {
+        window.reloadRaw();
+    }
+    if (work == "save") {
+        waitForWorkers();
+        savePath = "saved.txt";
+        setMenusEnabled(window, 0);
+        startWorker(window, new SaveThreadFn(&window, 4096));
+    }
+    runEventLoopFor(kExitAfterMilliseconds);
+    const Clock::time_point start = Clock::now();
+    IThread::requestStop();
+    waitForWorkers();
+    std::printf("%.6f\n", secondsSince(start));
+    std::fflush(stdout);
+    std::exit(0);
+}
+
 std::string selfPath() {
     char path[4096];
     const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
@@ -371,6 +436,8 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (argc > 2 && std::strcmp(argv[1], "--whole-program") == 0)
         return wholeProgramMode(argc, argv);
+    if (argc > 3 && std::strcmp(argv[1], "--exit-during") == 0)
+        return exitDuringMode(argc, argv);
 
     bool quick = false;
     std::string realPage = kDefaultRealPage;
@@ -395,6 +462,8 @@ int main(int argc, char* argv[]) {
         if (!quick)
             benchBigPage(window);
     }
+    if (!quick)
+        benchExitDuringWork(self);
 
     const bool withLinks = bench::onPath("links");
     if (!withLinks)
