@@ -3,6 +3,7 @@
 #include "app/main_window.h"
 #include "app/set_menus_enabled.h"
 #include "app/workers.h"
+#include "platform/thread/ithread.h"
 #include "platform/ui/imessage_box.h"
 #include "resources/resource_ids.h"
 
@@ -46,7 +47,9 @@ void saveWorker(MainWindow* frame, unsigned long eventId) {
         else
             declined = true;
     }
-    if (!declined && written == 0)
+    // A save that the end of the program stopped wrote nothing and keeps the old file; the
+    // program is going, so no box holds it up.
+    if (!declined && written == 0 && !IThread::stopRequested())
         showWriteError(*frame);
     setMenusEnabled(*frame, 1);
     frame->postEvent(eventId, 0, 0);

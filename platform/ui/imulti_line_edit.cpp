@@ -3,11 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
-#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -15,7 +12,10 @@
 #include "platform/ui/private/byte_file.h"
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/gui_thread.h"
+#include "platform/ui/private/view_export.h"
+#include "platform/ui/private/view_import.h"
 #include "platform/ui/private/view_text.h"
+#include "platform/ui/private/view_widget.h"
 #include "platform/ui/private/window_data.h"
 
 namespace {
@@ -27,34 +27,8 @@ struct ViewData : IWindowData {
         foregroundRole = QPalette::Text;
         backgroundRole = QPalette::Base;
     }
-    QPlainTextEdit* edit() const { return static_cast<QPlainTextEdit*>(widget.data()); }
+    ViewWidget* edit() const { return static_cast<ViewWidget*>(widget.data()); }
 };
-
-bool documentIsEmpty(const QTextDocument& document) {
-    return document.characterCount() <= 1;
-}
-
-// A byte offset (line ends counting 2) to a document position (line ends counting 1).
-int documentPosition(const QTextDocument& document, long offset) {
-    long remaining = std::max(0L, offset);
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        const long length = block.length() - 1;  // without the block's line end
-        if (remaining <= length)
-            return block.position() + static_cast<int>(remaining);
-        remaining -= length;
-        if (!block.next().isValid())
-            break;
-        remaining -= 2;
-        if (remaining < 0)
-            return block.position() + static_cast<int>(length) + 1;
-    }
-    return document.characterCount() - 1;
-}
-
-long byteOffset(const QTextDocument& document, int position) {
-    const QTextBlock block = document.findBlock(position);
-    return static_cast<long>(position) + block.blockNumber();
-}
 
 bool clipboardHasText() {
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
@@ -86,8 +60,8 @@ IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow*,
                                const IRectangle& initial, const Style& style)
     : IWindow(new ViewData(id)) {
     callOnGuiThread([&] {
-        auto* edit = new QPlainTextEdit(
-            parent && parent->data()->widget ? parent->data()->widget.data() : nullptr);
+        auto* edit = new ViewWidget(parent && parent->data()->widget ? parent->data()->widget.data()
+                                                                     : nullptr);
         data()->widget = edit;
         edit->setLineWrapMode(style.has(wordWrap) ? QPlainTextEdit::WidgetWidth
                                                   : QPlainTextEdit::NoWrap);
@@ -109,30 +83,12 @@ IMultiLineEdit::IMultiLineEdit(unsigned long id, IWindow* parent, IWindow*,
 IMultiLineEdit::~IMultiLineEdit() = default;
 
 unsigned long IMultiLineEdit::importFromFile(const char* fileName, EOLFormat format) {
-    const std::string name(fileName ? fileName : "");
-    std::string bytes;
-    if (!readWholeFile(name, bytes))
-        throw IAccessError(("Unable to open file " + name).c_str());
-    if (bytes.size() < 2)
-        throw IAccessError(("File too short: " + name).c_str());
-    return onGuiThread<unsigned long>([&] {
-        const QString text =
-            viewTextFromBytes(activeCodePageTable(), bytes.data(), bytes.size() - 1, format);
-        static_cast<ViewData*>(data())->edit()->textCursor().insertText(text);
-        return static_cast<unsigned long>(bytes.size() - 1);
-    });
+    return importFileInPieces(*data(), fileName ? fileName : "", format);
 }
 
 unsigned long IMultiLineEdit::exportToFile(const char* fileName, EOLFormat format) {
     std::string bytes;
-    const bool empty = onGuiThread<bool>([&] {
-        const QTextDocument& document = *static_cast<ViewData*>(data())->edit()->document();
-        if (documentIsEmpty(document))
-            return true;
-        bytes = documentBytes(activeCodePageTable(), document, format);
-        return false;
-    });
-    if (empty)
+    if (!exportTextInPieces(*data(), format, bytes))
         return 0;
     const std::size_t textBytes = bytes.size();
     bytes += endOfFile;
@@ -148,27 +104,25 @@ IMultiLineEdit& IMultiLineEdit::removeAll() {
 IMultiLineEdit& IMultiLineEdit::appendText(const char* text, unsigned long length,
                                            EOLFormat format) {
     const std::size_t count = length ? length : (text ? std::strlen(text) : 0);
+    const QString added = viewTextFromBytes(activeCodePageTable(), text, count, format);
     callOnGuiThread([&] {
-        QPlainTextEdit* edit = static_cast<ViewData*>(data())->edit();
-        QTextCursor end(edit->document());
+        QTextCursor end(static_cast<ViewData*>(data())->edit()->document());
         end.movePosition(QTextCursor::End);
-        end.insertText(viewTextFromBytes(activeCodePageTable(), text, count, format));
+        end.insertText(added);
     });
     return *this;
 }
 
 IString IMultiLineEdit::text() const {
-    return onGuiThread<IString>([&] {
-        return IString(documentBytes(activeCodePageTable(),
-                                     *static_cast<ViewData*>(data())->edit()->document(), 0));
-    });
+    std::string bytes;
+    exportTextInPieces(*data(), cfText, bytes);
+    return IString(bytes);
 }
 
 unsigned long IMultiLineEdit::textLength() const {
     return onGuiThread<unsigned long>([&] {
-        const QTextDocument& document = *static_cast<ViewData*>(data())->edit()->document();
-        return static_cast<unsigned long>(document.characterCount() - 1 + document.blockCount() -
-                                          1);
+        return static_cast<unsigned long>(
+            documentByteLength(*static_cast<ViewData*>(data())->edit()->document()));
     });
 }
 
@@ -176,11 +130,7 @@ IMultiLineEdit& IMultiLineEdit::moveCursorToLine(unsigned long lineNumber) {
     callOnGuiThread([&] {
         QPlainTextEdit* edit = static_cast<ViewData*>(data())->edit();
         QTextCursor cursor(edit->document());
-        const QTextBlock block = edit->document()->findBlockByNumber(static_cast<int>(lineNumber));
-        if (block.isValid())
-            cursor.setPosition(block.position());
-        else
-            cursor.movePosition(QTextCursor::End);
+        cursor.setPosition(lineStartPosition(*edit->document(), lineNumber));
         edit->setTextCursor(cursor);
     });
     return *this;
@@ -230,9 +180,10 @@ IMultiLineEdit& IMultiLineEdit::copy() {
 
 IMultiLineEdit& IMultiLineEdit::cut() {
     callOnGuiThread([&] {
-        QPlainTextEdit* edit = static_cast<ViewData*>(data())->edit();
+        ViewWidget* edit = static_cast<ViewData*>(data())->edit();
         copySelection(edit);
-        edit->textCursor().removeSelectedText();
+        if (!edit->isTextLocked())
+            edit->textCursor().removeSelectedText();
     });
     return *this;
 }
@@ -247,7 +198,11 @@ IMultiLineEdit& IMultiLineEdit::paste() {
 }
 
 IMultiLineEdit& IMultiLineEdit::undo() {
-    callOnGuiThread([&] { static_cast<ViewData*>(data())->edit()->undo(); });
+    callOnGuiThread([&] {
+        ViewWidget* edit = static_cast<ViewData*>(data())->edit();
+        if (!edit->isTextLocked())
+            edit->undo();
+    });
     return *this;
 }
 

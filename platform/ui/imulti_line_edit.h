@@ -13,7 +13,8 @@
 // pasted that the code page lacks come out as '?' wherever the text is read as bytes.
 //
 // Positions and lengths count bytes of the text as the view exports it in format
-// cfText: each line end counts 2 (CR LF).
+// cfText: each line end counts 2 (CR LF). The clipboard gets every line end as a line
+// end ('\n') and every other character as the view shows it.
 //
 // Errors: the operations that can fail throw IException subclasses as stated; all of
 // them go through the GUI thread like every window call (see IWindow), so a worker
@@ -43,16 +44,22 @@ class IMultiLineEdit : public IWindow {
     ~IMultiLineEdit() override;
 
     // ---- Files -------------------------------------------------------------------
-    // Reads the file in binary and inserts all its bytes but the last at the cursor.
-    // IAccessError when it cannot be opened or holds fewer than 2 bytes (nothing is
-    // inserted then). Returns the number of bytes inserted.
+    // Reads the file in binary and inserts all its bytes but the last at the cursor, as
+    // one change for undo. IAccessError when it cannot be opened or read or holds fewer
+    // than 2 bytes (nothing is inserted then). Returns the number of bytes inserted.
+    // Called from a worker, a big file goes in piece by piece with the GUI thread's event
+    // loop running between the pieces: the window answers all along, while the view shows
+    // the new text only once the last piece is in and the user cannot change the
+    // half-loaded text (no typing, pasting, cutting or undoing) meanwhile.
     unsigned long importFromFile(const char* fileName, EOLFormat format = cfText);
     // 0 at once when the view holds no text (nothing is opened). Otherwise writes the
     // whole text with the format's line ends, then one byte 0x1A, and returns the number
     // of text bytes (without the 0x1A). 0 when the file cannot be opened or written.
     // Raises nothing. An existing file is replaced only once the new contents are
     // completely written (a temporary file beside it, then a rename). The device name
-    // "PRN" (any case) is the default printer: the bytes are piped to `lp`.
+    // "PRN" (any case) is the default printer: the bytes are piped to `lp`. Called from a
+    // worker, the text is read in pieces like the import, locked against the user
+    // meanwhile; the bytes written are always one state of the text.
     unsigned long exportToFile(const char* fileName, EOLFormat format = cfText);
 
     // ---- Text --------------------------------------------------------------------
@@ -81,7 +88,9 @@ class IMultiLineEdit : public IWindow {
     IMultiLineEdit& cut();
     // IInvalidRequest when the clipboard holds no text.
     IMultiLineEdit& paste();
-    // Undoes the last change when there is one; otherwise nothing.
+    // Undoes the last change when there is one; otherwise nothing. While a worker's
+    // import or export goes on, undo, paste and the removal of cut do nothing (cut still
+    // copies).
     IMultiLineEdit& undo();
 
     // ---- Presentation ------------------------------------------------------------

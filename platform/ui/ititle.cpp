@@ -1,5 +1,8 @@
 #include "platform/ui/ititle.h"
 
+#include <QLatin1String>
+#include <QString>
+
 #include "platform/ui/iframe_window.h"
 #include "platform/ui/iresource_library.h"
 #include "platform/ui/private/code_page.h"
@@ -59,12 +62,11 @@ IString ITitle::text() const {
 }
 
 void ITitle::update() {
-    IString shown = objectText_;
-    if (!shown.isEmpty() && !viewText_.isEmpty())
-        shown += " - ";
-    shown += viewText_;
+    const char* const separator = !objectText_.isEmpty() && !viewText_.isEmpty() ? " - " : "";
     auto* frame = static_cast<FrameData*>(frame_->data());
-    frame->titleText = shown;
+    frame->titleText = objectText_ + separator + viewText_;
     if (frame->widget)
-        frame->widget->setWindowTitle(activeCodePageTable().decode(shown.asStdString()));
+        frame->widget->setWindowTitle(QString::fromUtf8(objectText_.asStdString()) +
+                                      QLatin1String(separator) +
+                                      activeCodePageTable().decode(viewText_.asStdString()));
 }

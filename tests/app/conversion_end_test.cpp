@@ -6,6 +6,7 @@
 #include <QTest>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/globals.h"
 #include "app/main_window.h"
@@ -80,6 +81,15 @@ int runChild(const QByteArray& scenario, const char* command) {
         sourceFileName = "page.htm";
         outputFileName = "out.txt";
         window.reloadAndStrip();
+        send(window, cmdExit);
+    } else if (scenario == "exit-during-a-long-save") {
+        const std::string line(79, 'x');
+        std::string text;
+        for (int i = 0; i < 40000; ++i) text += line + '\n';
+        window.view.appendText(text.c_str());
+        savePath = "saved.txt";
+        setMenusEnabled(window, 0);
+        startWorker(window, new SaveThreadFn(&window, workerEndEvent));
         send(window, cmdExit);
     } else if (scenario == "exit-during-save") {
         window.view.appendText("saved text\n");
@@ -159,6 +169,15 @@ class ConversionEndTest : public QObject {
         QCOMPARE(run.status, 0);
         QCOMPARE(run.lines, QStringList{});
         QCOMPARE(bytesOf("saved.txt"), QByteArray("saved text\r\n\x1a"));
+    }
+
+    // A text of several pieces: the export stops between two of them, writes nothing and
+    // shows no error, since the program is ending.
+    void exitDuringALongSaveStopsItWithoutAFile() {
+        const ChildRun run = runChild("exit-during-a-long-save");
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.lines, QStringList{});
+        QVERIFY(!QFile::exists(folder->filePath("saved.txt")));
     }
 
     void init() {

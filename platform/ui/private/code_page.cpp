@@ -22,10 +22,12 @@ CodePageTable::CodePageTable(const char16_t (&characters)[256]) : characters_(ch
     // unless a byte of the code page shows as it.
     if (std::find(characters, characters + 256, char16_t{0x266A}) == characters + 256)
         bytes_[0x266A] = 0x0D;
-}
-
-unsigned char CodePageTable::byte(QChar character) const {
-    return bytes_[character.unicode()];
+    // The view's line ends inside a block and between paragraphs read as the line end
+    // they stand for.
+    bytes_[0x2028] = '\n';
+    bytes_[0x2029] = '\n';
+    asciiIsItself_ = true;
+    for (char16_t c = 0x20; c < 0x7F; ++c) asciiIsItself_ = asciiIsItself_ && characters[c] == c;
 }
 
 QString CodePageTable::decode(const char* bytes, std::size_t length) const {
@@ -34,14 +36,6 @@ QString CodePageTable::decode(const char* bytes, std::size_t length) const {
     for (std::size_t i = 0; i < length; ++i)
         out[i] = QChar(characters_[static_cast<unsigned char>(bytes[i])]);
     return text;
-}
-
-std::string CodePageTable::encode(const QString& text) const {
-    std::string bytes(static_cast<std::size_t>(text.size()), '\0');
-    const QChar* in = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i)
-        bytes[static_cast<std::size_t>(i)] = static_cast<char>(bytes_[in[i].unicode()]);
-    return bytes;
 }
 
 namespace {

@@ -9,17 +9,20 @@ class CodePageTable {
     explicit CodePageTable(const char16_t (&characters)[256]);
 
     QChar character(unsigned char byte) const { return QChar(characters_[byte]); }
-    // The byte of that character; '?' for a character the code page lacks.
-    unsigned char byte(QChar character) const;
+    // The byte of that character; '?' for a character the code page lacks. The line
+    // separator U+2028 and the paragraph separator U+2029 give LF, like '\n' itself.
+    unsigned char byte(QChar character) const { return bytes_[character.unicode()]; }
+    // True when every printable ASCII byte (0x20-0x7E) shows as that ASCII character.
+    bool showsAsciiAsItself() const { return asciiIsItself_; }
 
     // Whole strings, byte for byte; no line-end handling.
     QString decode(const char* bytes, std::size_t length) const;
     QString decode(const std::string& bytes) const { return decode(bytes.data(), bytes.size()); }
-    std::string encode(const QString& text) const;
 
   private:
     const char16_t* characters_;
     unsigned char bytes_[65536];  // reverse table; '?' where no byte maps
+    bool asciiIsItself_;
 };
 
 // The code page of the process (DosQueryCp's first entry): 437 and 850 are built in;

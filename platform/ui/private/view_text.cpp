@@ -2,8 +2,13 @@
 
 #include <QTextBlock>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "platform/ui/private/code_page.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -11,57 +16,246 @@ namespace {
 // tables map it back to 0x0D).
 constexpr char16_t keptCarriageReturn = 0x266A;
 
+// The decoder's mark for the bytes that end a line; no code page byte shows as it.
+constexpr char16_t lineEndMark = 0xFFFF;
+
+// Most text is runs of printable ASCII (0x20-0x7E), which a code page like 437 or 850
+// shows as itself: with SSE2 such runs are converted sixteen characters at a time. Each
+// returns how many characters it converted from the start, a multiple of 16, 0 without SSE2.
+std::size_t widenPrintableRun(const unsigned char* in, std::size_t length, char16_t* out) {
+    std::size_t done = 0;
+#if defined(__SSE2__)
+    const __m128i belowPrintable = _mm_set1_epi8(0x1F);
+    const __m128i abovePrintable = _mm_set1_epi8(0x7F);
+    const __m128i zero = _mm_setzero_si128();
+    for (; done + 16 <= length; done += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowPrintable),
+                                                _mm_cmplt_epi8(bytes, abovePrintable));
+        if (_mm_movemask_epi8(printable) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm_unpacklo_epi8(bytes, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done + 8),
+                         _mm_unpackhi_epi8(bytes, zero));
+    }
+#else
+    (void)in, (void)length, (void)out;
+#endif
+    return done;
+}
+
+std::size_t narrowPrintableRun(const char16_t* in, std::size_t length, char* out) {
+    std::size_t done = 0;
+#if defined(__SSE2__)
+    const __m128i belowPrintable = _mm_set1_epi16(0x1F);
+    const __m128i abovePrintable = _mm_set1_epi16(0x7F);
+    const auto isPrintable = [&](__m128i characters) {
+        return _mm_and_si128(_mm_cmpgt_epi16(characters, belowPrintable),
+                             _mm_cmplt_epi16(characters, abovePrintable));
+    };
+    for (; done + 16 <= length; done += 16) {
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
+        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done + 8));
+        if (_mm_movemask_epi8(_mm_and_si128(isPrintable(first), isPrintable(second))) != 0xFFFF)
+            break;
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm_packus_epi16(first, second));
+    }
+#else
+    (void)in, (void)length, (void)out;
+#endif
+    return done;
+}
+
 void appendLineEnd(std::string& bytes, int format) {
     if (format == 0)
-        bytes += "\r\n";
-    else
-        bytes += '\n';
+        bytes += '\r';
+    bytes += '\n';
+}
+
+// The index in a block's text where that byte offset into it falls; an offset inside a
+// line separator's two bytes falls after it.
+int indexOfByte(QStringView text, long offset) {
+    qsizetype index = 0;
+    while (index < text.size() && offset > 0) {
+        offset -= text[index] == lineSeparator ? 2 : 1;
+        ++index;
+    }
+    return static_cast<int>(index);
+}
+
+// The index in a block's text where its line `line` (0 is the block's first) starts.
+int indexOfLine(QStringView text, int line) {
+    qsizetype index = 0;
+    while (line > 0) {
+        if (text[index++] == lineSeparator)
+            --line;
+    }
+    return static_cast<int>(index);
 }
 
 }  // namespace
 
+ViewTextDecoder::ViewTextDecoder(const CodePageTable& page, int format)
+    : asciiIsItself_(page.showsAsciiAsItself()), afterCarriageReturn_(false) {
+    for (int b = 0; b < 256; ++b)
+        characters_[b] = page.character(static_cast<unsigned char>(b)).unicode();
+    characters_[static_cast<unsigned char>('\n')] = lineEndMark;
+    characters_[static_cast<unsigned char>('\r')] = format == 0 ? lineEndMark : keptCarriageReturn;
+}
+
+QChar ViewTextDecoder::lineEnd(qsizetype blockLength) {
+    if (linesInBlock_ < linesPerBlock && blockLength < blockCharacters) {
+        ++linesInBlock_;
+        return QChar(lineSeparator);
+    }
+    linesInBlock_ = 1;
+    return QChar(u'\n');
+}
+
+QString ViewTextDecoder::decode(const char* bytes, std::size_t length) {
+    // Each byte gives at most one character: the text is cut to size at the end.
+    QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(text.data());
+    char16_t* out = begin;
+    qsizetype blockBegin = -blockLength_;  // the open block began in an earlier piece
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    const bool carriageReturnEndsLines =
+        characters_[static_cast<unsigned char>('\r')] == lineEndMark;
+    for (std::size_t i = 0; i < length; ++i) {
+        if (asciiIsItself_) {
+            const std::size_t run = widenPrintableRun(in + i, length - i, out);
+            i += run;
+            out += run;
+            if (i == length)
+                break;
+        }
+        const char16_t character = characters_[in[i]];
+        if (character != lineEndMark) {
+            *out++ = character;
+            continue;
+        }
+        // An LF right after a CR that ended a line ends the same line.
+        const bool afterCarriageReturn =
+            i == 0 ? afterCarriageReturn_ : carriageReturnEndsLines && in[i - 1] == '\r';
+        if (in[i] == '\n' && afterCarriageReturn)
+            continue;
+        const qsizetype at = out - begin;
+        const QChar end = lineEnd(at - blockBegin);
+        *out++ = end.unicode();
+        if (end == u'\n')
+            blockBegin = at + 1;
+    }
+    if (length != 0)
+        afterCarriageReturn_ = carriageReturnEndsLines && in[length - 1] == '\r';
+    text.truncate(out - begin);
+    blockLength_ = text.size() - blockBegin;
+    return text;
+}
+
 QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::size_t length,
                           int format) {
-    QString text;
-    text.reserve(static_cast<qsizetype>(length));
+    return ViewTextDecoder(page, format).decode(bytes, length);
+}
+
+void appendBytesOfViewText(const CodePageTable& page, QStringView text, int format,
+                           std::string& bytes) {
+    // Through a small buffer, since a line end takes two bytes in format 0.
+    char buffer[8192];
+    char* const full = buffer + sizeof buffer - 2;
+    char* out = buffer;
+    const auto* in = reinterpret_cast<const char16_t*>(text.data());
+    const std::size_t length = static_cast<std::size_t>(text.size());
+    const bool asciiIsItself = page.showsAsciiAsItself();
     for (std::size_t i = 0; i < length; ++i) {
-        const unsigned char byte = static_cast<unsigned char>(bytes[i]);
-        if (byte == '\n') {
-            text += QLatin1Char('\n');
-        } else if (byte == '\r') {
-            if (format != 0) {
-                text += QChar(keptCarriageReturn);
-                continue;
-            }
-            text += QLatin1Char('\n');
-            if (i + 1 < length && bytes[i + 1] == '\n')
-                ++i;
-        } else {
-            text += page.character(byte);
+        if (asciiIsItself) {
+            const std::size_t run =
+                narrowPrintableRun(in + i, std::min<std::size_t>(length - i, full - out), out);
+            i += run;
+            out += run;
+            if (i == length)
+                break;
+        }
+        const unsigned char byte = page.byte(QChar(in[i]));
+        if (byte == '\n' && format == 0)
+            *out++ = '\r';
+        *out++ = static_cast<char>(byte);
+        if (out >= full) {
+            bytes.append(buffer, static_cast<std::size_t>(out - buffer));
+            out = buffer;
         }
     }
-    return text;
+    bytes.append(buffer, static_cast<std::size_t>(out - buffer));
 }
 
 std::string bytesFromViewText(const CodePageTable& page, const QString& text, int format) {
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(text.size()) + 16);
-    for (QChar character : text) {
-        if (character == QLatin1Char('\n') || character == QChar::ParagraphSeparator ||
-            character == QChar::LineSeparator)
-            appendLineEnd(bytes, format);
-        else
-            bytes += static_cast<char>(page.byte(character));
-    }
+    appendBytesOfViewText(page, text, format, bytes);
     return bytes;
+}
+
+std::size_t documentBytesBound(const QTextDocument& document) {
+    return 2 * static_cast<std::size_t>(document.characterCount()) + 2;
 }
 
 std::string documentBytes(const CodePageTable& page, const QTextDocument& document, int format) {
     std::string bytes;
+    bytes.reserve(documentBytesBound(document));
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
         if (block != document.begin())
             appendLineEnd(bytes, format);
-        bytes += page.encode(block.text());
+        appendBytesOfViewText(page, block.text(), format, bytes);
     }
     return bytes;
+}
+
+int lineSeparatorsIn(QStringView text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), QChar(lineSeparator)));
+}
+
+long documentByteLength(const QTextDocument& document) {
+    long separators = 0;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next())
+        separators += lineSeparatorsIn(block.text());
+    return static_cast<long>(document.characterCount()) - 1 + document.blockCount() - 1 +
+           separators;
+}
+
+int documentPosition(const QTextDocument& document, long offset) {
+    long remaining = std::max(0L, offset);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const long length = static_cast<long>(text.size()) + lineSeparatorsIn(text);
+        if (remaining <= length)
+            return block.position() + indexOfByte(text, remaining);
+        remaining -= length;
+        if (!block.next().isValid())
+            break;
+        remaining -= 2;  // the block's end
+        if (remaining < 0)
+            return block.position() + static_cast<int>(text.size()) + 1;
+    }
+    return document.characterCount() - 1;
+}
+
+long byteOffset(const QTextDocument& document, int position) {
+    const QTextBlock at = document.findBlock(position);
+    long separators = 0;
+    for (QTextBlock block = document.begin(); block.isValid() && block != at; block = block.next())
+        separators += lineSeparatorsIn(block.text());
+    const QString text = at.text();
+    const qsizetype inBlock = std::min<qsizetype>(position - at.position(), text.size());
+    return static_cast<long>(position) + at.blockNumber() + separators +
+           lineSeparatorsIn(QStringView(text).left(inBlock));
+}
+
+int lineStartPosition(const QTextDocument& document, unsigned long lineNumber) {
+    unsigned long remaining = lineNumber;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        const unsigned long lines = 1 + static_cast<unsigned long>(lineSeparatorsIn(text));
+        if (remaining < lines)
+            return block.position() + indexOfLine(text, static_cast<int>(remaining));
+        remaining -= lines;
+    }
+    return document.characterCount() - 1;
 }

@@ -324,8 +324,11 @@ class FrameMenuTest : public QObject {
         QTest::newRow("object only") << QByteArray("file.htm") << QByteArray() << "file.htm";
         QTest::newRow("view only") << QByteArray() << QByteArray("Delacer") << "Delacer";
         QTest::newRow("neither") << QByteArray() << QByteArray() << "";
-        QTest::newRow("code page bytes")
-            << QByteArray("caf\x82") << QByteArray() << QString::fromUtf8("caf\u00e9");
+        // The file name as the file system spells it; the view text in the code page.
+        QTest::newRow("UTF-8 file name") << QByteArray("caf\xc3\xa9.htm") << QByteArray("caf\x82")
+                                         << QString::fromUtf8("caf\u00e9.htm - caf\u00e9");
+        QTest::newRow("file name not in UTF-8")
+            << QByteArray("caf\xe9.htm") << QByteArray() << QString::fromUtf8("caf\ufffd.htm");
     }
     void titleJoinsObjectAndViewText() {
         QFETCH(QByteArray, objectText);

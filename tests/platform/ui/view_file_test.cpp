@@ -12,13 +12,18 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <atomic>
 #include <csignal>
+#include <thread>
 
 #include "platform/base/iexception.h"
 #include "platform/ui/iclipboard.h"
 #include "platform/ui/imulti_line_edit.h"
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/code_page_tables.h"
+#include "platform/ui/private/view_text.h"
 #include "platform/ui/private/window_widget.h"
 
 namespace {
@@ -32,6 +37,21 @@ void writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(file.write(bytes), bytes.size());
+}
+
+// Lines "line 0", "line 1"... each ended by `lineEnd`.
+QByteArray numberedLines(int count, const char* lineEnd = "\r\n") {
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i) bytes += "line " + QByteArray::number(i) + lineEnd;
+    return bytes;
+}
+
+QPlainTextEdit* editOf(IMultiLineEdit& view) {
+    return qobject_cast<QPlainTextEdit*>(widgetOf(&view));
+}
+
+QByteArray textOf(const IMultiLineEdit& view) {
+    return QByteArray(view.text().c_str());
 }
 
 QByteArray allBytes() {
@@ -416,6 +436,222 @@ class ViewFileTest : public QObject {
         QCOMPARE(view.cursorPosition(), 0ul);
         view.removeAll();
         QCOMPARE(view.textLength(), 0ul);
+    }
+    // ---- Lines joined in blocks (U+2028 inside a block) --------------------------------
+
+    void decoderJoinsLinesAndKeepsLineEndsAcrossPieces_data() {
+        QTest::addColumn<QByteArrayList>("pieces");
+        QTest::addColumn<int>("format");
+        QTest::addColumn<QString>("text");
+        const QString separator{QChar(lineSeparator)};
+        QTest::newRow("CR LF split over two pieces")
+            << QByteArrayList{"ab\r", "\ncd"} << 0 << "ab" + separator + "cd";
+        QTest::newRow("CR ending a piece, CR next")
+            << QByteArrayList{"ab\r", "\rcd"} << 0 << "ab" + separator + separator + "cd";
+        QTest::newRow("format 1 CR then LF") << QByteArrayList{"ab\r", "\ncd"} << 1
+                                             << "ab" + QString(QChar(0x266A)) + separator + "cd";
+        QTest::newRow("empty piece between")
+            << QByteArrayList{"a\r", "", "\nb"} << 0 << "a" + separator + "b";
+    }
+    void decoderJoinsLinesAndKeepsLineEndsAcrossPieces() {
+        QFETCH(QByteArrayList, pieces);
+        QFETCH(int, format);
+        QFETCH(QString, text);
+        ViewTextDecoder decoder(codePageTable(437), format);
+        QString decoded;
+        for (const QByteArray& piece : pieces)
+            decoded += decoder.decode(piece.constData(), static_cast<std::size_t>(piece.size()));
+        QCOMPARE(decoded, text);
+    }
+
+    // Runs of printable ASCII go through a faster path; a byte outside it at any place
+    // in or after such a run, and a line end there, still come out as they went in.
+    void bytesAroundPrintableRunsSurvive() {
+        const CodePageTable& page = codePageTable(437);
+        for (int at = 0; at < 40; ++at) {
+            for (const char* odd : {"\x82", "\x7f", "\x1f", "\r\n"}) {
+                QByteArray bytes(48, 'k');
+                bytes.replace(at, 1, odd);
+                const QString text = viewTextFromBytes(page, bytes.constData(),
+                                                       static_cast<std::size_t>(bytes.size()), 0);
+                QCOMPARE(QByteArray::fromStdString(bytesFromViewText(page, text, 0)), bytes);
+            }
+        }
+    }
+
+    void blocksHoldManyLinesButNotTooManyCharacters() {
+        const QByteArray shortLines = numberedLines(3 * linesPerBlock + 5);
+        auto view = viewWith(shortLines + ".", IMultiLineEdit::cfText);
+        QCOMPARE(editOf(*view)->document()->blockCount(), 4);
+        QCOMPARE(textOf(*view), shortLines);
+
+        const QByteArray longLine(blockCharacters, 'x');
+        view = viewWith(longLine + "\r\n" + longLine + "\r\nz.", IMultiLineEdit::cfText);
+        QCOMPARE(editOf(*view)->document()->blockCount(), 3);
+        QCOMPARE(textOf(*view), longLine + "\r\n" + longLine + "\r\nz");
+    }
+
+    // A line separator is drawn as a line break, with and without word wrap.
+    void joinedLinesShowOnLinesOfTheirOwn() {
+        for (bool wrap : {false, true}) {
+            auto view = viewWith("one\ntwo\nthree.", IMultiLineEdit::cfText);
+            view->enableWordWrap(wrap);
+            QPlainTextEdit* edit = editOf(*view);
+            edit->resize(400, 300);
+            const QTextBlock block = edit->document()->firstBlock();
+            edit->document()->documentLayout()->blockBoundingRect(block);
+            QCOMPARE(block.layout()->lineCount(), 3);
+            QCOMPARE(view->isWordWrap(), wrap);
+        }
+    }
+
+    void positionsCountJoinedLineEndsAsTwoBytes_data() {
+        QTest::addColumn<int>("line");
+        QTest::addColumn<int>("offset");  // of the start of that line; -1: the end
+        const QByteArray lines = numberedLines(2 * linesPerBlock + 1);
+        for (int line : {0, 1, linesPerBlock - 1, linesPerBlock, linesPerBlock + 1,
+                         2 * linesPerBlock, 2 * linesPerBlock + 1, 2 * linesPerBlock + 9}) {
+            const int offset = line <= 2 * linesPerBlock
+                                   ? lines.indexOf("line " + QByteArray::number(line) + "\r")
+                                   : (line == 2 * linesPerBlock + 1 ? int(lines.size()) : -1);
+            QTest::addRow("line %d", line) << line << offset;
+        }
+    }
+    void positionsCountJoinedLineEndsAsTwoBytes() {
+        QFETCH(int, line);
+        QFETCH(int, offset);
+        const QByteArray lines = numberedLines(2 * linesPerBlock + 1);
+        auto view = viewWith(lines + ".", IMultiLineEdit::cfText);
+        QCOMPARE(view->textLength(), static_cast<unsigned long>(lines.size()));
+        view->selectRange(IRange(3, 5));
+        view->moveCursorToLine(static_cast<unsigned long>(line));
+        QVERIFY(!view->hasSelectedText());
+        QCOMPARE(view->cursorPosition(),
+                 static_cast<unsigned long>(offset < 0 ? lines.size() : offset));
+    }
+
+    void selectionAndCutAcrossJoinedLineEnds_data() {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QByteArray>("selected");
+        QTest::addColumn<QByteArray>("afterCut");
+        // "line 0\r\nline 1\r\n...": offsets 6 and 7 are the first line end's two bytes.
+        QTest::newRow("across a joined end")
+            << 5 << 9 << QByteArray("0\r\nl") << QByteArray("line ine 1\r\nline 2\r\n");
+        QTest::newRow("the joined end alone")
+            << 6 << 8 << QByteArray("\r\n") << QByteArray("line 0line 1\r\nline 2\r\n");
+        QTest::newRow("from inside a line end")
+            << 7 << 9 << QByteArray("l") << QByteArray("line 0\r\nine 1\r\nline 2\r\n");
+    }
+    void selectionAndCutAcrossJoinedLineEnds() {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QByteArray, selected);
+        QFETCH(QByteArray, afterCut);
+        const QByteArray lines = numberedLines(3);
+        auto view = viewWith(lines + ".", IMultiLineEdit::cfText);
+        view->selectRange(IRange(from, to));
+        QCOMPARE(QByteArray(view->selectedText().c_str()), selected);
+        QCOMPARE(view->selectedTextLength(), static_cast<unsigned long>(selected.size()));
+        view->cut();
+        QVERIFY(!QApplication::clipboard()->text().contains(QChar(lineSeparator)));
+        QCOMPARE(QApplication::clipboard()->text().toLatin1(),
+                 QByteArray(selected).replace("\r\n", "\n"));
+        QCOMPARE(textOf(*view), afterCut);
+        QCOMPARE(view->textLength(), static_cast<unsigned long>(afterCut.size()));
+        view->undo();
+        QCOMPARE(textOf(*view), lines);
+    }
+
+    // A copied line end is a line end, and a pasted one too; a no-break space (the glyph
+    // of 0xFF) comes back as itself.
+    void copyAndPasteKeepLineEndsAndEveryByte() {
+        auto view = viewWith("a\xff\nb\nc.", IMultiLineEdit::cfText);
+        view->selectRange(IRange(0, 6));
+        view->copy();
+        QCOMPARE(QApplication::clipboard()->text(), QString::fromUtf8("a\u00a0\nb\n"));
+        view->moveCursorToLine(2);
+        view->paste();
+        QCOMPARE(textOf(*view), QByteArray("a\xff\r\nb\r\na\xff\r\nb\r\nc"));
+        view->moveCursorToLine(4);
+        QCOMPARE(view->cursorPosition(), 14ul);
+    }
+
+    void enterInsideAJoinedBlockAddsALine() {
+        auto view = viewWith(numberedLines(3) + ".", IMultiLineEdit::cfText);
+        view->selectRange(IRange(11, 11));  // "line 1" after "lin"
+        QTest::keyClick(editOf(*view), Qt::Key_Return);
+        QCOMPARE(textOf(*view), QByteArray("line 0\r\nlin\r\ne 1\r\nline 2\r\n"));
+        QCOMPARE(view->cursorPosition(), 13ul);
+        view->moveCursorToLine(3);
+        QCOMPARE(view->cursorPosition(), 18ul);
+        QTest::keyClick(editOf(*view), Qt::Key_Backspace);
+        QCOMPARE(textOf(*view), QByteArray("line 0\r\nlin\r\ne 1line 2\r\n"));
+    }
+
+    // An import that goes in as several pieces is still one change: one undo takes it all
+    // out, and puts back the selection it replaced.
+    void undoTakesOutAWholeImport() {
+        const QByteArray lines = numberedLines(400000);
+        writeFile(pathOf("big.bin"), lines + ".");
+        IMultiLineEdit view(101, nullptr, nullptr);
+        view.appendText("before after");
+        view.selectRange(IRange(6, 7));
+        QCOMPARE(view.importFromFile(pathOf("big.bin").toLocal8Bit().constData()),
+                 static_cast<unsigned long>(lines.size()));
+        QCOMPARE(textOf(view), "before" + lines + "after");
+        view.undo();
+        QCOMPARE(textOf(view), QByteArray("before after"));
+    }
+
+    // While a worker's import goes in piece by piece, the event loop runs between the
+    // pieces but nobody can change the half-loaded text; afterwards it is editable again.
+    void halfLoadedViewTakesNoInput() {
+        const QByteArray lines = numberedLines(400000);
+        writeFile(pathOf("big.bin"), lines + ".");
+        IMultiLineEdit view(101, nullptr, nullptr);
+        QPlainTextEdit* edit = editOf(view);
+        edit->show();
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            view.importFromFile(pathOf("big.bin").toLocal8Bit().constData());
+            done = true;
+        });
+        while (edit->document()->isEmpty())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QVERIFY(!done);
+        QVERIFY(edit->isReadOnly());
+        QTest::keyClicks(edit, "typed");
+        QApplication::clipboard()->setText("pasted");
+        view.paste();
+        view.undo();
+        view.selectRange(IRange(0, 4));
+        view.cut();
+        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worker.join();
+        QCOMPARE(textOf(view), lines);
+        QVERIFY(!edit->isReadOnly());
+        view.moveCursorToLine(0);
+        QTest::keyClicks(edit, "ok ");
+        QVERIFY(textOf(view).startsWith("ok line 0\r\n"));
+    }
+
+    // A worker's export encodes in pieces too; its bytes are the whole text.
+    void exportFromAWorkerWritesTheWholeText() {
+        const QByteArray lines = numberedLines(400000, "\n");
+        auto view = viewWith(lines + ".", IMultiLineEdit::noTran);
+        const QString out = pathOf("worker-out.txt");
+        std::atomic<unsigned long> written{0};
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            written = view->exportToFile(out.toLocal8Bit().constData(), IMultiLineEdit::noTran);
+            done = true;
+        });
+        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worker.join();
+        QCOMPARE(written.load(), static_cast<unsigned long>(lines.size()));
+        QCOMPARE(bytesOf(out), lines + "\x1a");
+        QVERIFY(!editOf(*view)->isReadOnly());
     }
 };
 
