@@ -217,6 +217,7 @@ class TagPass {
 
     // Only for tags no longer than kLongestBreakingTag; a link's text is longer by now.
     void classify() {
+        static_assert(sizeof "<BR" <= sizeof upper_, "isText reads a row's length of upper_");
         if (options_.noBR && isText(upper_, "<BR")) {
             crt::fputc(' ', text_);
             return;
