@@ -33,12 +33,16 @@ IString reportedTitle(const IException& exception) {
     return IString("Delacer : ") + exception.name() + ":" + std::to_string(exception.errorId());
 }
 
-bool ExceptionReporter::handleException(IException& exception, IEvent&) {
-    IMessageBox box(frame);
+void showReportedException(MainWindow& frame, const IException& exception) {
+    IMessageBox box(&frame);
     box.setTitle(reportedTitle(exception).c_str());
     box.show(reportedText(exception),
              IMessageBox::informationIcon | IMessageBox::okButton | IMessageBox::applicationModal |
                  IMessageBox::moveable,
              0);
+}
+
+bool ExceptionReporter::handleException(IException& exception, IEvent&) {
+    showReportedException(*frame, exception);
     return true;
 }

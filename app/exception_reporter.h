@@ -24,3 +24,7 @@ class ExceptionReporter : public IWindowExceptionFn {
 // The box's text and title for an exception, as the reporter shows them.
 const char* reportedText(const IException& exception);
 IString reportedTitle(const IException& exception);
+
+// The reporter's box for exception, owned by frame; also for an exception that ends a
+// worker. Returns when the user has closed it.
+void showReportedException(MainWindow& frame, const IException& exception);

@@ -9,20 +9,10 @@
 #include "app/set_menus_enabled.h"
 #include "app/workers.h"
 #include "platform/base/iexception.h"
-#include "platform/ui/imessage_box.h"
 
 namespace {
 
 using WorkerBody = void (*)(MainWindow* frame, unsigned long eventId);
-
-void showException(MainWindow& frame, const IException& exception) {
-    IMessageBox box(&frame);
-    box.setTitle(reportedTitle(exception));
-    box.show(reportedText(exception),
-             IMessageBox::okButton | IMessageBox::informationIcon | IMessageBox::applicationModal |
-                 IMessageBox::moveable,
-             0);
-}
 
 // Says why the work ended.
 void reportFailure(MainWindow& frame, std::exception_ptr failure) {
@@ -33,11 +23,11 @@ void reportFailure(MainWindow& frame, std::exception_ptr failure) {
     } catch (const std::bad_alloc&) {
         showMemoryShortage(frame);
     } catch (const IException& exception) {
-        showException(frame, exception);
+        showReportedException(frame, exception);
     } catch (const std::exception& exception) {
-        showException(frame, IException(exception.what()));
+        showReportedException(frame, IException(exception.what()));
     } catch (...) {
-        showException(frame, IException("The work ended by an unknown error."));
+        showReportedException(frame, IException("The work ended by an unknown error."));
     }
 }
 
