@@ -2,16 +2,37 @@
 
 #include <cstring>
 
+namespace {
+
+// The room reserved for one step of a copy, so that the output grows as it is written.
+constexpr std::size_t kMostPerStep = 64 * 1024;
+
+// What copyRun does, through fwrite, for the streams that offer no room to write into.
+std::size_t writeRun(const unsigned char* bytes, std::size_t count, unsigned char delimiter,
+                     crt::FILE* output) {
+    const auto* end = static_cast<const unsigned char*>(std::memchr(bytes, delimiter, count));
+    const std::size_t run = end ? static_cast<std::size_t>(end - bytes) : count;
+    crt::fwrite(bytes, 1, run, output);
+    return run;
+}
+
+}  // namespace
+
 bool copyUntil(crt::FILE* input, crt::FILE* output, unsigned char delimiter, bool* copiedAny) {
     bool copied = false;
     bool found = false;
     const unsigned char* bytes;
-    while (const std::size_t count = crt::inputSpan(input, &bytes)) {
-        const auto* end = static_cast<const unsigned char*>(std::memchr(bytes, delimiter, count));
-        const std::size_t run = end ? static_cast<std::size_t>(end - bytes) : count;
-        crt::fwrite(bytes, 1, run, output);
+    while (std::size_t count = crt::inputSpan(input, &bytes)) {
+        count = count < kMostPerStep ? count : kMostPerStep;
+        std::size_t run;
+        if (unsigned char* room = crt::reserveOutput(output, count)) {
+            run = copyRun(bytes, count, delimiter, room);
+            crt::commitOutput(output, room + run);
+        } else {
+            run = writeRun(bytes, count, delimiter, output);
+        }
         copied = copied || run > 0;
-        if (end) {
+        if (run < count) {
             crt::consumeInput(input, run + 1);
             found = true;
             break;

@@ -237,7 +237,7 @@ std::size_t writeBytes(const void* data, std::size_t size, std::size_t count, FI
     return count;
 }
 
-unsigned char* reserveOutput(FILE* stream, std::size_t count) {
+unsigned char* reserveRoom(FILE* stream, std::size_t count) {
     if (!stream->writing || stream->lfToCrLf) {
         return nullptr;
     }

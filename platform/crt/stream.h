@@ -115,7 +115,15 @@ inline void consumeInput(FILE* stream, std::size_t count) {
 }
 // Room for count bytes at the write position of a stream that translates no byte, or
 // nullptr when there is none (text-mode disk streams; more than a disk buffer holds).
-unsigned char* reserveOutput(FILE* stream, std::size_t count);
+// Inline while the stream has the room, since the passes reserve once per short run.
+unsigned char* reserveRoom(FILE* stream, std::size_t count);
+inline unsigned char* reserveOutput(FILE* stream, std::size_t count) {
+    if (!stream->lfToCrLf &&
+        count <= static_cast<std::size_t>(stream->writeLimit - stream->writeNext)) {
+        return stream->writeNext;
+    }
+    return reserveRoom(stream, count);
+}
 // Takes the reserved bytes up to end as written.
 inline void commitOutput(FILE* stream, unsigned char* end) {
     stream->writeNext = end;

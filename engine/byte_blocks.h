@@ -1,0 +1,39 @@
+#pragma once
+
+#include <emmintrin.h>
+
+#include <cstddef>
+
+// Sixteen bytes at a time (SSE2, part of every x86-64 processor) for the byte passes' scans
+// of plain runs. A mask has bit i set for byte i of the block.
+namespace byte_blocks {
+
+inline constexpr std::size_t kSize = 16;
+
+using Block = __m128i;
+
+inline Block load(const unsigned char* bytes) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+}
+
+inline void store(unsigned char* bytes, Block block) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), block);
+}
+
+// The positions of the bytes of block that equal byte.
+inline unsigned bytesEqualTo(Block block, unsigned char byte) {
+    return static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(byte)))));
+}
+
+// The positions of the bytes of block with their high bit set (0x80 to 0xFF).
+inline unsigned highBytes(Block block) {
+    return static_cast<unsigned>(_mm_movemask_epi8(block));
+}
+
+// The position of the lowest set bit of a mask that is not 0.
+inline std::size_t firstOf(unsigned mask) {
+    return static_cast<std::size_t>(__builtin_ctz(mask));
+}
+
+}  // namespace byte_blocks
