@@ -95,7 +95,9 @@ class TagPass {
 
     void run() {
         while (copyUntil(input_, text_, '<')) {
-            handleTag();
+            if (!takeBufferedTag()) {
+                handleTag();
+            }
         }
         crt::fputc(' ', text_);
         crt::fputc(' ', links_);
@@ -103,6 +105,26 @@ class TagPass {
 
   private:
     bool ended() { return crt::feof(input_) != 0; }
+
+    // After "<", the common case: a tag that is no comment and whose ">" is buffered and within
+    // the limit is taken from the buffer in one step, as handleTag would take it byte by byte.
+    // False, with nothing read, for every other case.
+    bool takeBufferedTag() {
+        const unsigned char* bytes = nullptr;
+        const std::size_t buffered = crt::inputSpan(input_, &bytes);
+        const std::size_t searched = buffered < kTagTextLimit - 1 ? buffered : kTagTextLimit - 1;
+        const std::size_t run =
+            copyRun(bytes, searched, '>', reinterpret_cast<unsigned char*>(tag_) + 1);
+        if (run == searched || (run >= 3 && std::memcmp(bytes, "!--", 3) == 0)) {
+            return false;
+        }
+        crt::consumeInput(input_, run + 1);
+        length_ = run + 1;
+        tag_[0] = '<';
+        tag_[length_] = '\0';
+        finishTag();
+        return true;
+    }
 
     // After "<": "<!--" opens a comment; anything else is a tag whose text holds what was
     // read but the last byte, which is handed on as the tag's current byte.
@@ -160,6 +182,11 @@ class TagPass {
             crt::fputs(tag_, text_);
             return;
         }
+        finishTag();
+    }
+
+    // A complete tag, its text in tag_ without the ">": the link test and the classification.
+    void finishTag() {
         const bool linkTest = options_.addUrl || options_.mixUrl;
         if (!linkTest && length_ > kLongestBreakingTag) {
             return;  // too long to break the text, and no link test wants it
