@@ -5,7 +5,8 @@
 #include <cstddef>
 
 // Sixteen bytes at a time (SSE2, part of every x86-64 processor) for the byte passes' scans
-// of plain runs. A mask has bit i set for byte i of the block.
+// of plain runs. A mask has bit i set for byte i of the block; a selection has 0xFF in each
+// chosen byte and 0 elsewhere.
 namespace byte_blocks {
 
 inline constexpr std::size_t kSize = 16;
@@ -20,15 +21,32 @@ inline void store(unsigned char* bytes, Block block) {
     _mm_storeu_si128(reinterpret_cast<__m128i*>(bytes), block);
 }
 
-// The positions of the bytes of block that equal byte.
-inline unsigned bytesEqualTo(Block block, unsigned char byte) {
-    return static_cast<unsigned>(
-        _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_set1_epi8(static_cast<char>(byte)))));
+inline Block filledWith(unsigned char byte) {
+    return _mm_set1_epi8(static_cast<char>(byte));
 }
 
-// The positions of the bytes of block with their high bit set (0x80 to 0xFF).
-inline unsigned highBytes(Block block) {
-    return static_cast<unsigned>(_mm_movemask_epi8(block));
+// The selection of the bytes of block that equal byte.
+inline Block selectEqual(Block block, unsigned char byte) {
+    return _mm_cmpeq_epi8(block, filledWith(byte));
+}
+
+inline Block either(Block a, Block b) {
+    return _mm_or_si128(a, b);
+}
+
+// The bytes of replacement where selection chooses them, those of block elsewhere.
+inline Block replaced(Block block, Block selection, Block replacement) {
+    return _mm_or_si128(_mm_andnot_si128(selection, block), _mm_and_si128(selection, replacement));
+}
+
+// The mask of a selection; for any block, the positions of its bytes 0x80 to 0xFF.
+inline unsigned maskOf(Block selection) {
+    return static_cast<unsigned>(_mm_movemask_epi8(selection));
+}
+
+// The positions of the bytes of block that equal byte.
+inline unsigned bytesEqualTo(Block block, unsigned char byte) {
+    return maskOf(selectEqual(block, byte));
 }
 
 // The position of the lowest set bit of a mask that is not 0.

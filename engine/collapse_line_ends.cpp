@@ -1,10 +1,8 @@
 #include "engine/collapse_line_ends.h"
 
 #include <array>
-#include <cstdint>
-#include <cstring>
 
-#include "engine/byte_words.h"
+#include "engine/byte_blocks.h"
 
 namespace {
 
@@ -20,13 +18,48 @@ constexpr std::array<bool, 256> kJoinsRun = runBytes();
 // within a disk stream's buffer.
 constexpr std::size_t kMostPerStep = 16 * 1024;
 
-// True when the eight bytes of word come out as they are: no CR or LF, and no blank that
-// follows a blank (or, for the first byte, a run that is going on).
-bool copiesUnchanged(std::uint64_t word, bool inRun) {
-    using namespace byte_words;
-    const std::uint64_t lineEnds = bytesEqualTo(word, '\r') | bytesEqualTo(word, '\n');
-    const std::uint64_t blanks = bytesEqualTo(word, ' ');
-    return lineEnds == 0 && (blanks & (blanks << 8)) == 0 && !(inRun && (blanks & 0x80));
+// A CR or LF becomes a blank; a blank, CR or LF after another one, or at the start of a
+// block while a run goes on, is dropped.
+struct BlockOfRun {
+    byte_blocks::Block lineEnds;  // selection of the CRs and LFs
+    unsigned changed;             // mask of the line ends and the dropped bytes
+    unsigned dropped;
+    bool endsInRun;
+};
+
+BlockOfRun blockOfRun(byte_blocks::Block block, bool inRun) {
+    using namespace byte_blocks;
+    BlockOfRun b;
+    b.lineEnds = either(selectEqual(block, '\r'), selectEqual(block, '\n'));
+    const unsigned lineEnds = maskOf(b.lineEnds);
+    const unsigned joins = lineEnds | bytesEqualTo(block, ' ');
+    b.dropped = joins & (joins << 1 | static_cast<unsigned>(inRun));
+    b.changed = lineEnds | b.dropped;
+    b.endsInRun = (joins >> (kSize - 1)) != 0;
+    return b;
+}
+
+// The block at bytes with its CRs and LFs as blanks.
+byte_blocks::Block withBlanks(const unsigned char* bytes) {
+    using namespace byte_blocks;
+    const Block block = load(bytes);
+    return replaced(block, either(selectEqual(block, '\r'), selectEqual(block, '\n')),
+                    filledWith(' '));
+}
+
+// Writes the kept bytes of the block at bytes to room: each piece between dropped bytes as
+// one store of a whole block, which reads up to a block past this one; returns the room
+// after them.
+unsigned char* writeKept(const unsigned char* bytes, unsigned dropped, unsigned char* room) {
+    std::size_t from = 0;
+    for (; dropped != 0; dropped &= dropped - 1) {
+        const std::size_t at = byte_blocks::firstOf(dropped);
+        byte_blocks::store(room, withBlanks(bytes + from));
+        room += at - from;
+        from = at + 1;
+    }
+    byte_blocks::store(room, withBlanks(bytes + from));
+    return room + byte_blocks::kSize - from;
 }
 
 class Collapser {
@@ -43,23 +76,29 @@ class Collapser {
         }
         bool inRun = inRun_;
         std::size_t i = 0;
-        while (i < count) {
-            if (i + 8 <= count && copiesUnchanged(byte_words::load(bytes + i), inRun)) {
-                std::memcpy(room, bytes + i, 8);
-                room += 8;
-                inRun = bytes[i + 7] == ' ';
-                i += 8;
-                continue;
+        // writeKept reads up to a block past the one it writes.
+        for (; i + 2 * byte_blocks::kSize <= count; i += byte_blocks::kSize) {
+            const byte_blocks::Block block = byte_blocks::load(bytes + i);
+            const BlockOfRun b = blockOfRun(block, inRun);
+            if (b.changed == 0) {
+                byte_blocks::store(room, block);
+                room += byte_blocks::kSize;
+            } else if (b.dropped == 0) {
+                byte_blocks::store(
+                    room, byte_blocks::replaced(block, b.lineEnds, byte_blocks::filledWith(' ')));
+                room += byte_blocks::kSize;
+            } else {
+                room = writeKept(bytes + i, b.dropped, room);
             }
-            // Branch-free: blanks, CRs and LFs are too frequent to predict.
-            const std::size_t end = i + 8 < count ? i + 8 : count;
-            for (; i < end; ++i) {
-                const unsigned char byte = bytes[i];
-                const bool joins = kJoinsRun[byte];
-                *room = joins ? ' ' : byte;
-                room += !(joins && inRun);
-                inRun = joins;
-            }
+            inRun = b.endsInRun;
+        }
+        // The last bytes, branch-free: blanks, CRs and LFs are too frequent to predict.
+        for (; i < count; ++i) {
+            const unsigned char byte = bytes[i];
+            const bool joins = kJoinsRun[byte];
+            *room = joins ? ' ' : byte;
+            room += !(joins && inRun);
+            inRun = joins;
         }
         inRun_ = inRun;
         crt::commitOutput(output_, room);
