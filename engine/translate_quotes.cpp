@@ -1,9 +1,9 @@
 #include "engine/translate_quotes.h"
 
 #include <array>
-#include <cstdint>
+#include <cstddef>
 
-#include "engine/byte_words.h"
+#include "engine/byte_blocks.h"
 
 namespace {
 
@@ -57,18 +57,22 @@ constexpr std::array<bool, 256> translatedBytes() {
 constexpr std::array<bool, 256> kTranslated = translatedBytes();
 static_assert(!translatedBytes()[0x7F], "every translated byte has its high bit set");
 
-// The end of the run of bytes that pass unchanged from bytes + next on.
+// The end of the run of bytes that pass unchanged from bytes + next on: only the bytes with
+// the high bit set are looked up.
 std::size_t endOfPlainRun(const unsigned char* bytes, std::size_t next, std::size_t count) {
-    for (;;) {
-        // Plain ASCII words skip eight bytes at a time.
-        while (next + 8 <= count && (byte_words::load(bytes + next) & byte_words::kHighBits) == 0) {
-            next += 8;
+    for (; next + byte_blocks::kSize <= count; next += byte_blocks::kSize) {
+        for (unsigned high = byte_blocks::maskOf(byte_blocks::load(bytes + next)); high != 0;
+             high &= high - 1) {
+            const std::size_t at = next + byte_blocks::firstOf(high);
+            if (kTranslated[bytes[at]]) {
+                return at;
+            }
         }
-        if (next == count || kTranslated[bytes[next]]) {
-            return next;
-        }
+    }
+    while (next < count && !kTranslated[bytes[next]]) {
         ++next;
     }
+    return next;
 }
 
 }  // namespace
