@@ -4,8 +4,15 @@
 
 namespace {
 
-// The room reserved for one step of a copy, so that the output grows as it is written.
-constexpr std::size_t kMostPerStep = 64 * 1024;
+// The room reserved for one step of a copy: the output grows as it is written, and a disk
+// stream's buffer is flushed only when it is nearly full.
+constexpr std::size_t kMostPerStep = 4 * 1024;
+
+// A run before an LF holds no LF: it goes into the room of a text-mode stream as well.
+unsigned char* roomForRun(crt::FILE* output, std::size_t count, unsigned char delimiter) {
+    return delimiter == '\n' ? crt::reserveLineOutput(output, count)
+                             : crt::reserveOutput(output, count);
+}
 
 // What copyRun does, through fwrite, for the streams that offer no room to write into.
 std::size_t writeRun(const unsigned char* bytes, std::size_t count, unsigned char delimiter,
@@ -25,7 +32,7 @@ bool copyUntil(crt::FILE* input, crt::FILE* output, unsigned char delimiter, boo
     while (std::size_t count = crt::inputSpan(input, &bytes)) {
         count = count < kMostPerStep ? count : kMostPerStep;
         std::size_t run;
-        if (unsigned char* room = crt::reserveOutput(output, count)) {
+        if (unsigned char* room = roomForRun(output, count, delimiter)) {
             run = copyRun(bytes, count, delimiter, room);
             crt::commitOutput(output, room + run);
         } else {

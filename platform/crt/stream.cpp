@@ -238,7 +238,7 @@ std::size_t writeBytes(const void* data, std::size_t size, std::size_t count, FI
 }
 
 unsigned char* reserveRoom(FILE* stream, std::size_t count) {
-    if (!stream->writing || stream->lfToCrLf) {
+    if (!stream->writing) {
         return nullptr;
     }
     if (static_cast<std::size_t>(stream->writeLimit - stream->writeNext) >= count) {

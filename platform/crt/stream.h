@@ -113,16 +113,21 @@ inline std::size_t inputSpan(FILE* stream, const unsigned char** bytes) {
 inline void consumeInput(FILE* stream, std::size_t count) {
     stream->readNext += count;
 }
-// Room for count bytes at the write position of a stream that translates no byte, or
-// nullptr when there is none (text-mode disk streams; more than a disk buffer holds).
-// Inline while the stream has the room, since the passes reserve once per short run.
+// Room for count bytes at the write position, stored there as they are: the bytes of one
+// line, no LF among them, so that a text-mode disk stream has nothing to translate either.
+// nullptr when there is none (more than a disk buffer holds, a failed stream). Inline while
+// the stream has the room, since the passes reserve once per short run.
 unsigned char* reserveRoom(FILE* stream, std::size_t count);
-inline unsigned char* reserveOutput(FILE* stream, std::size_t count) {
-    if (!stream->lfToCrLf &&
-        count <= static_cast<std::size_t>(stream->writeLimit - stream->writeNext)) {
+inline unsigned char* reserveLineOutput(FILE* stream, std::size_t count) {
+    if (count <= static_cast<std::size_t>(stream->writeLimit - stream->writeNext)) {
         return stream->writeNext;
     }
     return reserveRoom(stream, count);
+}
+// Room for count bytes of any kind at the write position of a stream that translates no
+// byte, or nullptr when there is none (text-mode disk streams, and as above).
+inline unsigned char* reserveOutput(FILE* stream, std::size_t count) {
+    return stream->lfToCrLf ? nullptr : reserveLineOutput(stream, count);
 }
 // Takes the reserved bytes up to end as written.
 inline void commitOutput(FILE* stream, unsigned char* end) {

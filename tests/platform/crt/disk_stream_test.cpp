@@ -106,6 +106,30 @@ TEST_F(DiskStreamTest, LargeWritesArriveWhole) {
     EXPECT_EQ(bytesOf(path("file")), big);
 }
 
+using ReserveRoom = unsigned char* (*)(crt::FILE*, std::size_t);
+
+// Writes 40 lines of 3,000 bytes, a CR among them now and then, each into the room that
+// reserve offers and then an LF, across several buffer flushes; returns what the file should
+// hold, with lineEnd for each LF.
+std::string writeLinesIntoRoom(crt::FILE* stream, ReserveRoom reserve, const char* lineEnd) {
+    std::string expected;
+    for (int round = 0; round < 40; ++round) {
+        unsigned char* room = reserve(stream, 5000);
+        if (!room) {
+            ADD_FAILURE() << "no room in round " << round;
+            return expected;
+        }
+        for (int i = 0; i < 3000; ++i) {
+            room[i] = static_cast<unsigned char>(i % 7 == 0 ? '\r' : 'a' + (round + i) % 26);
+            expected += static_cast<char>(room[i]);
+        }
+        crt::commitOutput(stream, room + 3000);
+        crt::fputc('\n', stream);
+        expected += lineEnd;
+    }
+    return expected;
+}
+
 TEST_F(DiskStreamTest, ReservedRoomIsOfferedOnlyWhereNothingIsTranslated) {
     crt::FILE* text = crt::fopen(path("file").c_str(), "w");
     ASSERT_NE(text, nullptr);
@@ -114,20 +138,19 @@ TEST_F(DiskStreamTest, ReservedRoomIsOfferedOnlyWhereNothingIsTranslated) {
 
     crt::FILE* binary = crt::fopen(path("file").c_str(), "wb");
     ASSERT_NE(binary, nullptr);
-    std::string expected;
-    for (int round = 0; round < 40; ++round) {
-        unsigned char* room = crt::reserveOutput(binary, 5000);
-        ASSERT_NE(room, nullptr);
-        for (int i = 0; i < 3000; ++i) {
-            room[i] = static_cast<unsigned char>('a' + (round + i) % 26);
-            expected += static_cast<char>('a' + (round + i) % 26);
-        }
-        crt::commitOutput(binary, room + 3000);
-        crt::fputc('\n', binary);
-        expected += '\n';
-    }
+    const std::string expected = writeLinesIntoRoom(binary, crt::reserveOutput, "\n");
     EXPECT_EQ(crt::reserveOutput(binary, 1u << 30), nullptr);  // more than a buffer holds
     crt::fclose(binary);
+    EXPECT_EQ(bytesOf(path("file")), expected);
+}
+
+// A line's bytes go into a text-mode stream's room as they are; the LF written after them
+// still becomes CR LF.
+TEST_F(DiskStreamTest, LineRoomOnATextStreamTakesTheLineAsItIs) {
+    crt::FILE* text = crt::fopen(path("file").c_str(), "w");
+    ASSERT_NE(text, nullptr);
+    const std::string expected = writeLinesIntoRoom(text, crt::reserveLineOutput, "\r\n");
+    crt::fclose(text);
     EXPECT_EQ(bytesOf(path("file")), expected);
 }
 
