@@ -54,4 +54,18 @@ inline std::size_t firstOf(unsigned mask) {
     return static_cast<std::size_t>(__builtin_ctz(mask));
 }
 
+// The position of the first byte of bytes[0, count) that equals byte; count when none does.
+inline std::size_t firstEqual(const unsigned char* bytes, std::size_t count, unsigned char byte) {
+    std::size_t done = 0;
+    for (; done + kSize <= count; done += kSize) {
+        if (const unsigned found = bytesEqualTo(load(bytes + done), byte)) {
+            return done + firstOf(found);
+        }
+    }
+    while (done < count && bytes[done] != byte) {
+        ++done;
+    }
+    return done;
+}
+
 }  // namespace byte_blocks

@@ -3,20 +3,23 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/byte_blocks.h"
 #include "engine/byte_words.h"
 #include "engine/copy_until.h"
-#include "engine/entity_index.h"
 #include "engine/tag_table.h"
+#include "engine/word_index.h"
 
 namespace {
 
-// Room for the longest tag text, the ">" after a link and the NUL.
-constexpr std::size_t kTagBufferSize = 10244;
-static_assert(kTagTextLimit + 2 <= kTagBufferSize, "tag buffer too small");
+// Room for the longest tag text, the ">" after it and the block that the link search and
+// the tag comparison read past the ">".
+constexpr std::size_t kTagBufferSize = kTagTextLimit + byte_blocks::kSize;
+// A complete tag holds at most kTagTextLimit - 1 characters, "<" included.
+static_assert(kTagTextLimit - 1 + byte_blocks::kSize <= kTagBufferSize, "tag buffer too small");
 
 constexpr char kCommentNotice[] = "html comment may not be terminated";
 
-constexpr EntityIndex<64> kTagIndex(tagTable);
+constexpr WordIndex<64> kTagIndex(tagTable);
 
 constexpr std::size_t longestText(const EntityEntry* table) {
     std::size_t longest = 0;
@@ -34,12 +37,11 @@ constexpr std::size_t longestText(const EntityEntry* table) {
 constexpr std::size_t kLongestBreakingTag = longestText(tagTable);
 static_assert(kLongestBreakingTag == 5, "the longest rows are \"<PRE\" and \"</PRE\"");
 
+constexpr std::uint64_t kBreak = wordOf("<BR");
+constexpr std::uint64_t kParagraph = wordOf("<P");
+
 // "<" and "HREF" at the least.
 constexpr std::size_t kShortestLink = 5;
-
-// The link search reads a word of eight bytes from any position up to the tag text's NUL,
-// and four bytes from any position in that word.
-static_assert(kTagTextLimit + 8 + 4 <= kTagBufferSize, "tag buffer too small for the search");
 
 constexpr std::uint32_t fourLetters(const char (&word)[5]) {
     return static_cast<std::uint32_t>(word[0]) | static_cast<std::uint32_t>(word[1]) << 8 |
@@ -50,29 +52,34 @@ constexpr std::uint32_t kHref = fourLetters("href");
 constexpr std::uint32_t kHttp = fourLetters("http");
 constexpr std::uint32_t kCaseBits = 0x20202020u;
 
-// Whether the tag text, up to its first NUL, holds "HREF" in any case and, when http is set,
-// "HTTP" in any case as well, anywhere in it. Letters are compared with their case bit set:
-// only "H" and "h" give "h" so, and likewise for each letter. Looks only where a word of
-// the text holds an "h" before any NUL.
-bool isLinkTag(const char* tag, std::size_t length, bool http) {
-    const auto* text = reinterpret_cast<const unsigned char*>(tag);
+// The positions of the first count bytes of a block.
+unsigned firstBytes(std::size_t count) {
+    return count < byte_blocks::kSize ? (1u << count) - 1 : 0xFFFFu;
+}
+
+// Whether the tag text after its "<", text[0, length) up to its first NUL, holds "HREF" in
+// any case and, when http is set, "HTTP" in any case as well, anywhere in it. Letters are
+// compared with their case bit set: only "H" and "h" give "h" so, and likewise for each
+// letter. Looks only where the text holds an "h"; reads whole blocks, up to text + length +
+// 15, and no four letters read past the text match, since text[length] is its ">".
+bool isLinkTag(const unsigned char* text, std::size_t length, bool http) {
+    using namespace byte_blocks;
     bool href = false;
     bool httpFound = !http;
-    for (std::size_t i = 0; i < length; i += 8) {
-        const std::uint64_t word = byte_words::load(text + i);
-        const std::uint64_t nuls = byte_words::zeroBytes(word);
-        std::uint64_t starts = byte_words::bytesEqualTo(word | byte_words::kOnes * 0x20, 'h');
+    for (std::size_t i = 0; i < length; i += kSize) {
+        const Block block = load(text + i);
+        unsigned inText = firstBytes(length - i);
+        const unsigned nuls = bytesEqualTo(block, 0) & inText;
         if (nuls != 0) {
-            starts &= (nuls & (~nuls + 1)) - 1;  // only the bytes before the first NUL
+            inText = (nuls & (~nuls + 1)) - 1;  // only the bytes before the first NUL
         }
-        while (starts != 0) {
-            const std::size_t at = i + static_cast<std::size_t>(__builtin_ctzll(starts)) / 8;
+        for (unsigned starts = bytesEqualTo(either(block, filledWith(0x20)), 'h') & inText;
+             starts != 0; starts &= starts - 1) {
             std::uint32_t four;
-            std::memcpy(&four, text + at, sizeof four);
+            std::memcpy(&four, text + i + firstOf(starts), sizeof four);
             four |= kCaseBits;
             href = href || four == kHref;
             httpFound = httpFound || four == kHttp;
-            starts &= starts - 1;
         }
         if ((href && httpFound) || nuls != 0) {
             break;
@@ -81,11 +88,24 @@ bool isLinkTag(const char* tag, std::size_t length, bool http) {
     return href && httpFound;
 }
 
-// Whether the string in text equals word: its bytes and NUL compared as one block, which
-// needs sizeof word bytes of text to read.
-template <std::size_t Size>
-bool isText(const char* text, const char (&word)[Size]) {
-    return std::memcmp(text, word, Size) == 0;
+// The word up to its first NUL, upper-cased in the C locale: only "a" to "z" change.
+std::uint64_t upperCased(std::uint64_t word) {
+    using namespace byte_words;
+    if (const std::uint64_t nuls = zeroBytes(word)) {
+        word &= (nuls & (~nuls + 1)) - 1;
+    }
+    const std::uint64_t low = word & kLowBits;
+    const std::uint64_t fromA = low + kOnes * (0x80 - 'a');  // high bit set from "a" on
+    const std::uint64_t pastZ = low + kOnes * (0x7F - 'z');  // and from the byte after "z"
+    const std::uint64_t lowerCase = fromA & ~pastZ & ~word & kHighBits;
+    return word ^ (lowerCase >> 2);  // the case bit, 0x20
+}
+
+// "<" and the tag text after it, text[0, length) with length below kLongestBreakingTag, as
+// one upper-cased word, for the comparison with the rows; reads eight bytes of text.
+std::uint64_t shortTagWord(const unsigned char* text, std::size_t length) {
+    const std::uint64_t tag = '<' | byte_words::load(text) << 8;
+    return upperCased(tag & ((std::uint64_t{1} << (8 * (length + 1))) - 1));
 }
 
 class TagPass {
@@ -106,23 +126,24 @@ class TagPass {
   private:
     bool ended() { return crt::feof(input_) != 0; }
 
-    // After "<", the common case: a tag that is no comment and whose ">" is buffered and within
-    // the limit is taken from the buffer in one step, as handleTag would take it byte by byte.
-    // False, with nothing read, for every other case.
+    // After "<", the common case: a tag that is no comment and whose ">" is buffered, within
+    // the limit and a block before the end of the buffer, is taken from the buffer in one
+    // step, as handleTag would take it byte by byte. False, with nothing read, for every
+    // other case.
     bool takeBufferedTag() {
         const unsigned char* bytes = nullptr;
         const std::size_t buffered = crt::inputSpan(input_, &bytes);
-        const std::size_t searched = buffered < kTagTextLimit - 1 ? buffered : kTagTextLimit - 1;
-        const std::size_t run =
-            copyRun(bytes, searched, '>', reinterpret_cast<unsigned char*>(tag_) + 1);
+        if (buffered <= byte_blocks::kSize) {
+            return false;
+        }
+        const std::size_t room = buffered - byte_blocks::kSize;
+        const std::size_t searched = room < kTagTextLimit - 1 ? room : kTagTextLimit - 1;
+        const std::size_t run = byte_blocks::firstEqual(bytes, searched, '>');
         if (run == searched || (run >= 3 && std::memcmp(bytes, "!--", 3) == 0)) {
             return false;
         }
         crt::consumeInput(input_, run + 1);
-        length_ = run + 1;
-        tag_[0] = '<';
-        tag_[length_] = '\0';
-        finishTag();
+        finishTag(bytes, run);
         return true;
     }
 
@@ -182,22 +203,8 @@ class TagPass {
             crt::fputs(tag_, text_);
             return;
         }
-        finishTag();
-    }
-
-    // A complete tag, its text in tag_ without the ">": the link test and the classification.
-    void finishTag() {
-        const bool linkTest = options_.addUrl || options_.mixUrl;
-        if (!linkTest && length_ > kLongestBreakingTag) {
-            return;  // too long to break the text, and no link test wants it
-        }
-        if (linkTest) {
-            collectLink();
-        }
-        if (length_ <= kLongestBreakingTag) {
-            upperCaseTag();
-            classify();
-        }
+        tag_[length_] = '>';
+        finishTag(reinterpret_cast<const unsigned char*>(tag_) + 1, length_ - 1);
     }
 
     // Takes the buffered bytes before the next ">" into the tag text, as far as it has room.
@@ -216,45 +223,50 @@ class TagPass {
         crt::consumeInput(input_, take);
     }
 
-    // Upper-cases in the C locale: only "a" to "z" change. Only the short tags that may
-    // break the text come here.
-    void upperCaseTag() {
-        for (std::size_t i = 0; i <= length_; ++i) {
-            const char c = tag_[i];
-            upper_[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    // A complete tag: text[0, length) is its text after the "<" and text[length] its ">",
+    // and the block after that can be read. The link test, then the classification; a
+    // link's text with its ">" is too long to break the text.
+    void finishTag(const unsigned char* text, std::size_t length) {
+        const std::size_t withOpening = length + 1;
+        if ((options_.addUrl || options_.mixUrl) && withOpening >= kShortestLink &&
+            isLinkTag(text, length, options_.http)) {
+            writeLink(text, length);
+            return;
+        }
+        if (withOpening <= kLongestBreakingTag) {
+            classify(shortTagWord(text, length));
         }
     }
 
-    // A link gets ">" at the end of its tag text.
-    void collectLink() {
-        if (length_ < kShortestLink || !isLinkTag(tag_, length_, options_.http)) {
-            return;
-        }
-        tag_[length_++] = '>';
-        tag_[length_] = '\0';
-        const std::size_t line = std::strlen(tag_);  // a NUL in the tag ends its line
-        crt::fwrite(tag_, 1, line, links_);
+    // The link's line is "<", its text and its ">"; a NUL in the text ends it there.
+    void writeLink(const unsigned char* text, std::size_t length) {
+        const void* nul = std::memchr(text, '\0', length);
+        const std::size_t line =
+            nul ? static_cast<std::size_t>(static_cast<const unsigned char*>(nul) - text)
+                : length + 1;
+        crt::fputc('<', links_);
+        crt::fwrite(text, 1, line, links_);
         crt::fputc('\n', links_);
         if (options_.mixUrl) {
             crt::fputc('\n', text_);
-            crt::fwrite(tag_, 1, line, text_);
+            crt::fputc('<', text_);
+            crt::fwrite(text, 1, line, text_);
             crt::fputc('\n', text_);
         }
     }
 
-    // Only for tags no longer than kLongestBreakingTag; a link's text is longer by now.
-    void classify() {
-        static_assert(sizeof "<BR" <= sizeof upper_, "isText reads a row's length of upper_");
-        if (options_.noBR && isText(upper_, "<BR")) {
+    // tag: the upper-cased word of a tag no longer than kLongestBreakingTag.
+    void classify(std::uint64_t tag) {
+        if (options_.noBR && tag == kBreak) {
             crt::fputc(' ', text_);
             return;
         }
-        if (options_.noNL && isText(upper_, "<P")) {
+        if (options_.noNL && tag == kParagraph) {
             crt::fputc(tagTable[0].value, text_);
             crt::fputc(tagTable[0].value, text_);
             return;
         }
-        const EntityEntry* row = kTagIndex.find(upper_);
+        const EntityEntry* row = kTagIndex.find(tag);
         if (!row) {
             return;
         }
@@ -268,9 +280,8 @@ class TagPass {
     crt::FILE* input_;
     crt::FILE* text_;
     crt::FILE* links_;
-    const ConversionOptions options_;           // a copy, read at every tag
-    char tag_[kTagBufferSize] = {};             // all set: the link search reads whole words
-    char upper_[kLongestBreakingTag + 1] = {};  // all set: isText reads past a short tag's NUL
+    const ConversionOptions options_;  // a copy, read at every tag
+    char tag_[kTagBufferSize] = {};    // all set: the link search reads whole blocks
     std::size_t length_ = 0;
 };
 

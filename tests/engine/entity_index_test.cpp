@@ -1,4 +1,4 @@
-// The hash index over a table finds exactly what a scan of the rows in stored order finds.
+// The hash indexes over a table find exactly what a scan of the rows in stored order finds.
 #include "engine/entity_index.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "engine/table_set_437.h"
 #include "engine/table_set_850.h"
 #include "engine/tag_table.h"
+#include "engine/word_index.h"
 
 namespace {
 
@@ -71,6 +72,18 @@ TEST(EntityIndex, ARepeatedTextGivesItsFirstRow) {
     EXPECT_EQ(index.find("&reg")->value, 1);
     EXPECT_EQ(index.find("&x")->value, 2);
     EXPECT_EQ(index.find(" "), nullptr);  // the end row is never compared
+}
+
+TEST(WordIndex, FindsTheFirstEqualRowOfTheTagTable) {
+    constexpr WordIndex<64> index(tagTable);
+    for (const std::string& probe : probesOf(tagTable)) {
+        EXPECT_EQ(index.find(wordOf(probe.c_str())), scanRows(tagTable, probe.c_str())) << probe;
+    }
+    const EntityEntry repeated[] = {{"<B", 1}, {"<I", 2}, {"<B", 3}, {" ", 0}};
+    const WordIndex<8> first(repeated);
+    ASSERT_NE(first.find(wordOf("<B")), nullptr);
+    EXPECT_EQ(first.find(wordOf("<B"))->value, 1);
+    EXPECT_EQ(first.find(wordOf(" ")), nullptr);  // the end row is never compared
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/collapse_line_ends.h"
 #include "engine/replace_nul_bytes.h"
 #include "engine/strip_tags.h"
+#include "engine/tag_table.h"
 #include "engine/translate_quotes.h"
 #include "tests/engine/engine_test_support.h"
 
@@ -34,6 +35,8 @@ std::string generatedInput(unsigned seed, std::size_t size) {
         "</td>",
         "<a href=x>",
         "<A HREF=http://y>",
+        "<hReF>",
+        "<Pre>",
         "<!--",
         "-->",
         "-",
@@ -198,11 +201,130 @@ TEST(PassEquivalence, UnitsAcrossABufferRefill) {
     }
 }
 
+// The tag pass by its definition: a byte at a time with fgetc, the tag text in a string of
+// its own, upper-cased up to its first NUL and searched whole for "HREF" and "HTTP", and the
+// rows of the tag table compared one after the other.
+class TagsByteByByte {
+  public:
+    TagsByteByByte(crt::FILE* input, crt::FILE* text, crt::FILE* links,
+                   const ConversionOptions& options)
+        : input_(input), text_(text), links_(links), options_(options) {}
+
+    void run() {
+        for (int c = crt::fgetc(input_); !ended(); c = crt::fgetc(input_)) {
+            if (c == '<') {
+                tag();
+            } else {
+                crt::fputc(c, text_);
+            }
+        }
+        crt::fputc(' ', text_);
+        crt::fputc(' ', links_);
+    }
+
+  private:
+    bool ended() { return crt::feof(input_) != 0; }
+
+    static std::string upperCased(const std::string& text) {
+        std::string upper = text.c_str();  // up to the first NUL
+        for (char& c : upper) {
+            c = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+        }
+        return upper;
+    }
+
+    void tag() {
+        std::string text = "<";
+        int c = crt::fgetc(input_);
+        if (c == '!') {
+            text += '!';
+            c = crt::fgetc(input_);
+            if (c == '-') {
+                text += '-';
+                c = crt::fgetc(input_);
+                if (c == '-') {
+                    comment();
+                    return;
+                }
+            }
+        }
+        while (c != '>' && !ended() && text.size() < kTagTextLimit) {
+            text += static_cast<char>(c);
+            c = crt::fgetc(input_);
+        }
+        if (ended() || text.size() == kTagTextLimit) {
+            crt::fputs(text.c_str(), text_);
+            return;
+        }
+        const std::string upper = upperCased(text);
+        if ((options_.addUrl || options_.mixUrl) && upper.find("HREF") != std::string::npos &&
+            (!options_.http || upper.find("HTTP") != std::string::npos)) {
+            text += '>';
+            crt::fputs(text.c_str(), links_);
+            crt::fputc('\n', links_);
+            if (options_.mixUrl) {
+                crt::fputc('\n', text_);
+                crt::fputs(text.c_str(), text_);
+                crt::fputc('\n', text_);
+            }
+        }
+        classify(upperCased(text));
+    }
+
+    void classify(const std::string& upper) {
+        if (options_.noBR && upper == "<BR") {
+            crt::fputc(' ', text_);
+            return;
+        }
+        if (options_.noNL && upper == "<P") {
+            crt::fputs("\n\n", text_);
+            return;
+        }
+        for (const EntityEntry* row = tagTable; row->value != 0; ++row) {
+            if (upper == row->text) {
+                crt::fputc(row->value, text_);
+                if (row - tagTable < kParagraphRows) {
+                    crt::fputs("\r\n", text_);
+                }
+                return;
+            }
+        }
+    }
+
+    void comment() {
+        std::string kept = "<!--";
+        while (kept.compare(kept.size() - 3, 3, "-->") != 0 && kept.size() < kCommentTextLimit) {
+            const int c = crt::fgetc(input_);
+            if (ended()) {
+                break;
+            }
+            if (c == '-' || c == '>') {
+                kept += static_cast<char>(c);
+            }
+        }
+        if (kept.size() == kCommentTextLimit || ended()) {
+            crt::fputs("html comment may not be terminated\n", text_);
+        }
+    }
+
+    crt::FILE* input_;
+    crt::FILE* text_;
+    crt::FILE* links_;
+    const ConversionOptions options_;
+};
+
+using TagPassFunction = void (*)(crt::FILE*, crt::FILE*, crt::FILE*, const ConversionOptions&);
+
+void tagsByteByByte(crt::FILE* input, crt::FILE* text, crt::FILE* links,
+                    const ConversionOptions& options) {
+    TagsByteByByte(input, text, links, options).run();
+}
+
 // The tag pass's text and link output joined, for one set of options.
-StreamPass tagsWithOptions(unsigned options) {
-    return [chosen = optionsFrom(options)](crt::FILE* input, crt::FILE* output) {
+StreamPass tagsWithOptions(unsigned options, TagPassFunction pass = stripTags) {
+    return [chosen = optionsFrom(options), pass](crt::FILE* input, crt::FILE* output) {
         crt::FILE* links = crt::fopen("span-links", "w type=memory");
-        stripTags(input, output, links, chosen);
+        pass(input, output, links, chosen);
         crt::fclose(links);
         crt::fputs("|links|", output);
         crt::fputs(readMemoryFile("span-links").c_str(), output);
@@ -219,6 +341,20 @@ TEST_F(TagPassEquivalence, ReadsTheSameFromOneSpanAsFromMany) {
         const std::string input = generatedInput(options + 7, 400000);
         EXPECT_TRUE(runFromDisk(tags, input) == runStreamPass(tags, input))
             << "options " << options;
+    }
+}
+
+// NUL bytes included, which the chain takes out before this pass but the pass must bear.
+TEST_F(TagPassEquivalence, MatchesItsDefinition) {
+    const unsigned optionSets[] = {kNoOptions, kAddUrl | kMixUrl | kHttp, kAddUrl, kNoBr | kMixUrl,
+                                   kNoNl | kAddUrl};
+    for (unsigned options : optionSets) {
+        const std::string input = generatedInput(options + 11, 300000);
+        const std::string expected = runStreamPass(tagsWithOptions(options, tagsByteByByte), input);
+        EXPECT_TRUE(runStreamPass(tagsWithOptions(options), input) == expected)
+            << "options " << options;
+        EXPECT_TRUE(runFromDisk(tagsWithOptions(options), input) == expected)
+            << "options " << options << " from disk";
     }
 }
 
