@@ -54,18 +54,25 @@ inline std::size_t firstOf(unsigned mask) {
     return static_cast<std::size_t>(__builtin_ctz(mask));
 }
 
-// The position of the first byte of bytes[0, count) that equals byte; count when none does.
-inline std::size_t firstEqual(const unsigned char* bytes, std::size_t count, unsigned char byte) {
+// The position of the first byte of bytes[0, count) that equals a or b; count when none does.
+inline std::size_t firstEqual(const unsigned char* bytes, std::size_t count, unsigned char a,
+                              unsigned char b) {
     std::size_t done = 0;
     for (; done + kSize <= count; done += kSize) {
-        if (const unsigned found = bytesEqualTo(load(bytes + done), byte)) {
+        const Block block = load(bytes + done);
+        if (const unsigned found = maskOf(either(selectEqual(block, a), selectEqual(block, b)))) {
             return done + firstOf(found);
         }
     }
-    while (done < count && bytes[done] != byte) {
+    while (done < count && bytes[done] != a && bytes[done] != b) {
         ++done;
     }
     return done;
+}
+
+// The position of the first byte of bytes[0, count) that equals byte; count when none does.
+inline std::size_t firstEqual(const unsigned char* bytes, std::size_t count, unsigned char byte) {
+    return firstEqual(bytes, count, byte, byte);
 }
 
 }  // namespace byte_blocks

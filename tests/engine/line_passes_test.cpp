@@ -37,6 +37,10 @@ TEST_F(LinePassesTest, TrimLineEndsRemovesTrailingWhiteSpaceOfEveryPiece) {
         {"exactly one piece", std::string(10237, 'y') + "\n", std::string(10237, 'y') + "\n\n"},
         {"each piece trimmed", std::string(10236, 'y') + " \n", std::string(10236, 'y') + "\n\n"},
         {"last piece without lf", "a\nb", "a\n"},
+        {"a nul ends the piece's text", bytes("ab\0 cd  \nx\0\n\0\n"), "ab\nx\n\n"},
+        {"a nul in a piece of full length",
+         std::string(10000, 'z') + bytes("\0") + std::string(300, 'z') + "\n",
+         std::string(10000, 'z') + "\n" + std::string(64, 'z') + "\n"},
         {"empty", "", ""},
     };
     for (const LineCase& c : cases) {
