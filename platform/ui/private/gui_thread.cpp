@@ -8,6 +8,7 @@
 #include <condition_variable>
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #include "platform/ui/iapplication.h"
 
@@ -91,6 +92,24 @@ bool isGuiThread() {
     return !app || QThread::currentThread() == app->thread();
 }
 
+namespace {
+
+void queue(QueuedCall& queued) {
+    {
+        std::lock_guard<std::mutex> lock(callMutex);
+        ++waitingCalls;
+        callChanged.notify_all();
+    }
+    QCoreApplication::postEvent(receiver, new CallEvent(&queued));
+}
+
+void waitFor(QueuedCall& queued) {
+    std::unique_lock<std::mutex> lock(callMutex);
+    callChanged.wait(lock, [&] { return queued.done; });
+}
+
+}  // namespace
+
 void callOnGuiThread(const std::function<void()>& call) {
     if (isGuiThread()) {
         ensureGuiApplication();
@@ -98,17 +117,43 @@ void callOnGuiThread(const std::function<void()>& call) {
         return;
     }
     QueuedCall queued{&call, nullptr};
-    {
-        std::lock_guard<std::mutex> lock(callMutex);
-        ++waitingCalls;
-        callChanged.notify_all();
-    }
-    QCoreApplication::postEvent(receiver, new CallEvent(&queued));
-    std::unique_lock<std::mutex> lock(callMutex);
-    callChanged.wait(lock, [&] { return queued.done; });
-    lock.unlock();
+    queue(queued);
+    waitFor(queued);
     if (queued.failure)
         std::rethrow_exception(queued.failure);
+}
+
+struct GuiCall::State {
+    std::function<void()> call;
+    QueuedCall queued;
+    bool waited = false;
+};
+
+GuiCall::GuiCall(std::function<void()> call) : state_(new State{std::move(call), {}}) {
+    state_->queued.call = &state_->call;
+    if (isGuiThread()) {
+        ensureGuiApplication();
+        try {
+            state_->call();
+        } catch (...) {
+            state_->queued.failure = std::current_exception();
+        }
+        state_->queued.done = true;
+        return;
+    }
+    queue(state_->queued);
+}
+
+GuiCall::~GuiCall() {
+    if (!state_->waited)
+        waitFor(state_->queued);
+}
+
+void GuiCall::wait() {
+    waitFor(state_->queued);
+    state_->waited = true;
+    if (state_->queued.failure)
+        std::rethrow_exception(std::exchange(state_->queued.failure, nullptr));
 }
 
 void postToGuiThread(std::function<void()> call) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -19,6 +20,25 @@ void callOnGuiThread(const std::function<void()>& call);
 
 // Queues `call` for the GUI thread's event loop and returns at once (any thread).
 void postToGuiThread(std::function<void()> call);
+
+// A call started on the GUI thread as callOnGuiThread does, that the caller waits for
+// later, so that it can go on with its own work meanwhile: wait() waits and rethrows what
+// the call threw; the destructor waits as well and drops it, since the call may use what
+// the caller holds. On the GUI thread the call is carried out at once.
+class GuiCall {
+  public:
+    explicit GuiCall(std::function<void()> call);
+    ~GuiCall();
+    GuiCall(const GuiCall&) = delete;
+    GuiCall& operator=(const GuiCall&) = delete;
+
+    void wait();
+
+    struct State;
+
+  private:
+    std::unique_ptr<State> state_;
+};
 
 // The result-returning form.
 template <typename Result, typename Call>

@@ -128,6 +128,9 @@ IAccessError accessError(const char* what, const std::string& name) {
 
 }  // namespace
 
+// From a worker, the next piece is read and decoded while the GUI thread inserts the one
+// before it, and it is queued as soon as it is ready, so that the GUI thread finds it waiting
+// as it ends the one before: at most two pieces are queued at a time.
 unsigned long importFileInPieces(IWindowData& view, const std::string& name, int format) {
     InputFile file(name);
     if (!file.isOpen())
@@ -142,26 +145,41 @@ unsigned long importFileInPieces(IWindowData& view, const std::string& name, int
     Insertion insertion;
     callOnGuiThread([&] { begin(view, insertion); });
     unsigned long inserted = 0;
+    std::optional<GuiCall> queued[2];
+    const auto dropQueued = [&] {
+        queued[0].reset();
+        queued[1].reset();
+    };
     try {
         std::string next;
-        for (;;) {
+        for (std::size_t count = 0;; ++count) {
             // The last byte of the file is known to be the last only once the read
             // after it finds the end.
             if (!file.read(next))
                 throw accessError("Unable to read file ", name);
             const std::size_t length = next.empty() ? piece.size() - 1 : piece.size();
-            const QString text = decoder.decode(piece.data(), length);
-            callOnGuiThread([&] { insertPiece(insertion, text); });
+            QString text = decoder.decode(piece.data(), length);
+            std::optional<GuiCall>& slot = queued[count % 2];
+            if (slot) {
+                slot->wait();
+                if (IThread::stopRequested()) {
+                    dropQueued();
+                    callOnGuiThread([&] { takeBack(insertion); });
+                    return 0;
+                }
+            }
+            slot.emplace([&insertion, text = std::move(text)] { insertPiece(insertion, text); });
             inserted += static_cast<unsigned long>(length);
             if (next.empty())
                 break;
-            if (IThread::stopRequested()) {
-                callOnGuiThread([&] { takeBack(insertion); });
-                return 0;
-            }
             piece.swap(next);
         }
+        for (std::optional<GuiCall>& call : queued) {
+            if (call)
+                call->wait();
+        }
     } catch (...) {
+        dropQueued();
         callOnGuiThread([&] { takeBack(insertion); });
         throw;
     }

@@ -19,52 +19,53 @@ constexpr char16_t keptCarriageReturn = 0x266A;
 // The decoder's mark for the bytes that end a line; no code page byte shows as it.
 constexpr char16_t lineEndMark = 0xFFFF;
 
-// Most text is runs of printable ASCII (0x20-0x7E), which a code page like 437 or 850
-// shows as itself: with SSE2 such runs are converted sixteen characters at a time. Each
-// returns how many characters it converted from the start, a multiple of 16, 0 without SSE2.
-std::size_t widenPrintableRun(const unsigned char* in, std::size_t length, char16_t* out) {
-    std::size_t done = 0;
+// Text is converted sixteen characters at a time, a group, with no branch inside a group
+// (a branch per character that goes now one way, now the other, costs more than the
+// conversion): a group of printable ASCII (0x20-0x7E), which a code page like 437 or 850
+// shows as itself, goes through SSE2 whole; any other group goes through the code page's
+// table, and only a group that holds a line end is converted again one character at a
+// time.
+constexpr std::size_t groupSize = 16;
+
 #if defined(__SSE2__)
-    const __m128i belowPrintable = _mm_set1_epi8(0x1F);
-    const __m128i abovePrintable = _mm_set1_epi8(0x7F);
-    const __m128i zero = _mm_setzero_si128();
-    for (; done + 16 <= length; done += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
-        const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, belowPrintable),
-                                                _mm_cmplt_epi8(bytes, abovePrintable));
-        if (_mm_movemask_epi8(printable) != 0xFFFF)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm_unpacklo_epi8(bytes, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done + 8),
-                         _mm_unpackhi_epi8(bytes, zero));
-    }
-#else
-    (void)in, (void)length, (void)out;
-#endif
-    return done;
+bool isPrintableGroup(const unsigned char* in) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)),
+                                            _mm_cmplt_epi8(bytes, _mm_set1_epi8(0x7F)));
+    return _mm_movemask_epi8(printable) == 0xFFFF;
 }
 
-std::size_t narrowPrintableRun(const char16_t* in, std::size_t length, char* out) {
-    std::size_t done = 0;
-#if defined(__SSE2__)
-    const __m128i belowPrintable = _mm_set1_epi16(0x1F);
-    const __m128i abovePrintable = _mm_set1_epi16(0x7F);
-    const auto isPrintable = [&](__m128i characters) {
-        return _mm_and_si128(_mm_cmpgt_epi16(characters, belowPrintable),
-                             _mm_cmplt_epi16(characters, abovePrintable));
-    };
-    for (; done + 16 <= length; done += 16) {
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
-        const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done + 8));
-        if (_mm_movemask_epi8(_mm_and_si128(isPrintable(first), isPrintable(second))) != 0xFFFF)
-            break;
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm_packus_epi16(first, second));
-    }
-#else
-    (void)in, (void)length, (void)out;
-#endif
-    return done;
+void widenGroup(const unsigned char* in, char16_t* out) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i zero = _mm_setzero_si128();
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(bytes, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(bytes, zero));
 }
+
+__m128i printableCharacters(const char16_t* in) {
+    const __m128i characters = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    return _mm_and_si128(_mm_cmpgt_epi16(characters, _mm_set1_epi16(0x1F)),
+                         _mm_cmplt_epi16(characters, _mm_set1_epi16(0x7F)));
+}
+
+bool isPrintableGroup(const char16_t* in) {
+    const __m128i printable = _mm_and_si128(printableCharacters(in), printableCharacters(in + 8));
+    return _mm_movemask_epi8(printable) == 0xFFFF;
+}
+
+void narrowGroup(const char16_t* in, char* out) {
+    const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
+    const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
+}
+#else
+template <typename Character>
+bool isPrintableGroup(const Character*) {
+    return false;
+}
+void widenGroup(const unsigned char*, char16_t*) {}
+void narrowGroup(const char16_t*, char*) {}
+#endif
 
 void appendLineEnd(std::string& bytes, int format) {
     if (format == 0)
@@ -112,6 +113,25 @@ QChar ViewTextDecoder::lineEnd(qsizetype blockLength) {
     return QChar(u'\n');
 }
 
+std::size_t ViewTextDecoder::decodeGroups(const unsigned char* in, std::size_t length,
+                                          char16_t* out) const {
+    std::size_t done = 0;
+    for (; done + groupSize <= length; done += groupSize) {
+        if (asciiIsItself_ && isPrintableGroup(in + done)) {
+            widenGroup(in + done, out + done);
+            continue;
+        }
+        bool lineEnd = false;
+        for (std::size_t k = done; k < done + groupSize; ++k) {
+            out[k] = characters_[in[k]];
+            lineEnd |= out[k] == lineEndMark;
+        }
+        if (lineEnd)
+            break;
+    }
+    return done;
+}
+
 QString ViewTextDecoder::decode(const char* bytes, std::size_t length) {
     // Each byte gives at most one character: the text is cut to size at the end.
     QString text(static_cast<qsizetype>(length), Qt::Uninitialized);
@@ -121,29 +141,33 @@ QString ViewTextDecoder::decode(const char* bytes, std::size_t length) {
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
     const bool carriageReturnEndsLines =
         characters_[static_cast<unsigned char>('\r')] == lineEndMark;
-    for (std::size_t i = 0; i < length; ++i) {
-        if (asciiIsItself_) {
-            const std::size_t run = widenPrintableRun(in + i, length - i, out);
-            i += run;
-            out += run;
-            if (i == length)
-                break;
+    std::size_t i = 0;
+    while (i < length) {
+        const std::size_t decoded = decodeGroups(in + i, length - i, out);
+        i += decoded;
+        out += decoded;
+        // One character at a time through the group with the next line end, or the last
+        // bytes; whole groups again after the line end.
+        const std::size_t groupEnd = std::min(i + groupSize, length);
+        for (; i < groupEnd; ++i) {
+            const char16_t character = characters_[in[i]];
+            if (character != lineEndMark) {
+                *out++ = character;
+                continue;
+            }
+            // An LF right after a CR that ended a line ends the same line.
+            const bool afterCarriageReturn =
+                i == 0 ? afterCarriageReturn_ : carriageReturnEndsLines && in[i - 1] == '\r';
+            if (in[i] == '\n' && afterCarriageReturn)
+                continue;
+            const qsizetype at = out - begin;
+            const QChar end = lineEnd(at - blockBegin);
+            *out++ = end.unicode();
+            if (end == u'\n')
+                blockBegin = at + 1;
+            ++i;
+            break;
         }
-        const char16_t character = characters_[in[i]];
-        if (character != lineEndMark) {
-            *out++ = character;
-            continue;
-        }
-        // An LF right after a CR that ended a line ends the same line.
-        const bool afterCarriageReturn =
-            i == 0 ? afterCarriageReturn_ : carriageReturnEndsLines && in[i - 1] == '\r';
-        if (in[i] == '\n' && afterCarriageReturn)
-            continue;
-        const qsizetype at = out - begin;
-        const QChar end = lineEnd(at - blockBegin);
-        *out++ = end.unicode();
-        if (end == u'\n')
-            blockBegin = at + 1;
     }
     if (length != 0)
         afterCarriageReturn_ = carriageReturnEndsLines && in[length - 1] == '\r';
@@ -159,29 +183,45 @@ QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::siz
 
 void appendBytesOfViewText(const CodePageTable& page, QStringView text, int format,
                            std::string& bytes) {
-    // Through a small buffer, since a line end takes two bytes in format 0.
+    // Through a small buffer, since a line end takes two bytes in format 0; with room for
+    // a group of line ends.
     char buffer[8192];
-    char* const full = buffer + sizeof buffer - 2;
+    char* const full = buffer + sizeof buffer - 2 * groupSize;
     char* out = buffer;
     const auto* in = reinterpret_cast<const char16_t*>(text.data());
     const std::size_t length = static_cast<std::size_t>(text.size());
     const bool asciiIsItself = page.showsAsciiAsItself();
-    for (std::size_t i = 0; i < length; ++i) {
-        if (asciiIsItself) {
-            const std::size_t run =
-                narrowPrintableRun(in + i, std::min<std::size_t>(length - i, full - out), out);
-            i += run;
-            out += run;
-            if (i == length)
-                break;
-        }
-        const unsigned char byte = page.byte(QChar(in[i]));
-        if (byte == '\n' && format == 0)
-            *out++ = '\r';
-        *out++ = static_cast<char>(byte);
+    std::size_t i = 0;
+    while (i < length) {
         if (out >= full) {
             bytes.append(buffer, static_cast<std::size_t>(out - buffer));
             out = buffer;
+        }
+        if (i + groupSize <= length) {
+            if (asciiIsItself && isPrintableGroup(in + i)) {
+                narrowGroup(in + i, out);
+                i += groupSize;
+                out += groupSize;
+                continue;
+            }
+            bool lineEnd = false;
+            for (std::size_t k = 0; k < groupSize; ++k) {
+                out[k] = static_cast<char>(page.byte(QChar(in[i + k])));
+                lineEnd |= out[k] == '\n';
+            }
+            if (!lineEnd || format != 0) {
+                i += groupSize;
+                out += groupSize;
+                continue;
+            }
+        }
+        // A group with a line end that takes two bytes, or the last characters.
+        const std::size_t groupEnd = std::min(i + groupSize, length);
+        for (; i < groupEnd; ++i) {
+            const unsigned char byte = page.byte(QChar(in[i]));
+            if (byte == '\n' && format == 0)
+                *out++ = '\r';
+            *out++ = static_cast<char>(byte);
         }
     }
     bytes.append(buffer, static_cast<std::size_t>(out - buffer));

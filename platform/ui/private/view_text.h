@@ -35,6 +35,9 @@ class ViewTextDecoder {
     QString decode(const char* bytes, std::size_t length);
 
   private:
+    // Decodes whole groups of bytes from the start up to the first group that holds a line
+    // end; returns the bytes decoded.
+    std::size_t decodeGroups(const unsigned char* in, std::size_t length, char16_t* out) const;
     // The line end that follows a block of that length so far.
     QChar lineEnd(qsizetype blockLength);
 

@@ -183,6 +183,34 @@ class CrossThreadTest : public QObject {
         QCOMPARE(answer, IMessageBox::cancel);
     }
 
+    // A call started for later: the worker goes on while the GUI thread has not yet taken
+    // the call up, the call runs on the GUI thread, and what it throws reaches the worker
+    // when it waits. One the worker never waits for still runs before it is dropped.
+    void startedCallsRunOnTheGuiThreadAndReportLater() {
+        std::atomic<bool> wentOn{false};
+        std::thread::id ranOn;
+        std::thread::id notWaitedRanOn;
+        std::string caught;
+        startWorker([&] {
+            GuiCall call([&] {
+                ranOn = std::this_thread::get_id();
+                throw IAccessError("late");
+            });
+            wentOn = true;
+            try {
+                call.wait();
+            } catch (const IAccessError& error) {
+                caught = error.text(0);
+            }
+            GuiCall([&] { notWaitedRanOn = std::this_thread::get_id(); });
+        });
+        while (!wentOn) std::this_thread::yield();  // no event loop: the call waits meanwhile
+        QTRY_VERIFY(workerDone_.load());
+        QVERIFY(ranOn == std::this_thread::get_id());
+        QVERIFY(notWaitedRanOn == std::this_thread::get_id());
+        QCOMPARE(QByteArray(caught.c_str()), QByteArray("late"));
+    }
+
     // Calls from the GUI thread itself are carried out at once.
     void callsOnTheGuiThreadRunAtOnce() {
         QVERIFY(isGuiThread());

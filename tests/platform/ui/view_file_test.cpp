@@ -16,6 +16,7 @@
 #include <QTextLayout>
 #include <atomic>
 #include <csignal>
+#include <random>
 #include <thread>
 
 #include "platform/base/iexception.h"
@@ -475,6 +476,50 @@ class ViewFileTest : public QObject {
                 const QString text = viewTextFromBytes(page, bytes.constData(),
                                                        static_cast<std::size_t>(bytes.size()), 0);
                 QCOMPARE(QByteArray::fromStdString(bytesFromViewText(page, text, 0)), bytes);
+            }
+        }
+    }
+
+    // The conversions go sixteen characters at a time, with a slower way for a group that
+    // holds a line end: mixed bytes in random pieces, in both formats and both directions,
+    // against a byte-at-a-time reading of the same rules.
+    void groupsConvertLikeOneCharacterAtATime() {
+        const CodePageTable& page = codePageTable(850);
+        const char kinds[] = "aZ ~\r\n\x82\xe9\x7f\x01\x1f\x0d";
+        std::mt19937 random(2026);
+        for (int round = 0; round < 300; ++round) {
+            QByteArray bytes;
+            const int length = static_cast<int>(random() % 160);
+            for (int i = 0; i < length; ++i)
+                bytes += random() % 3 ? 'k' : kinds[random() % (sizeof kinds - 1)];
+            for (const int format : {0, 1}) {
+                ViewTextDecoder decoder(page, format);
+                QString decoded;
+                for (int at = 0; at < bytes.size();) {
+                    const int piece = std::min<int>(bytes.size() - at, 1 + random() % 40);
+                    decoded += decoder.decode(bytes.constData() + at, piece);
+                    at += piece;
+                }
+                QString expected;
+                for (int i = 0; i < bytes.size(); ++i) {
+                    const char byte = bytes[i];
+                    if (byte == '\n' && format == 0 && i > 0 && bytes[i - 1] == '\r')
+                        continue;
+                    const bool lineEnd = byte == '\n' || (byte == '\r' && format == 0);
+                    expected += lineEnd        ? QChar('\n')
+                                : byte == '\r' ? QChar(0x266A)
+                                               : page.character(static_cast<unsigned char>(byte));
+                }
+                QCOMPARE(QString(decoded).replace(QChar(lineSeparator), QChar('\n')), expected);
+
+                QByteArray encoded;
+                for (const QChar character : std::as_const(decoded)) {
+                    const char byte = static_cast<char>(page.byte(character));
+                    encoded +=
+                        byte == '\n' && format == 0 ? QByteArray("\r\n") : QByteArray(1, byte);
+                }
+                QCOMPARE(QByteArray::fromStdString(bytesFromViewText(page, decoded, format)),
+                         encoded);
             }
         }
     }
