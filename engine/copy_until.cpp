@@ -1,8 +1,30 @@
 #include "engine/copy_until.h"
 
+#include <cstddef>
 #include <cstring>
 
+#include "engine/byte_blocks.h"
+
 namespace {
+
+// Copies bytes[0, count) up to the first delimiter into room, which has count bytes, reading
+// and writing each block once: the bytes of room after the run may change too. Returns the
+// length of the run before the delimiter, count when there is none.
+std::size_t copyRun(const unsigned char* bytes, std::size_t count, unsigned char delimiter,
+                    unsigned char* room) {
+    std::size_t done = 0;
+    for (; done + byte_blocks::kSize <= count; done += byte_blocks::kSize) {
+        const byte_blocks::Block block = byte_blocks::load(bytes + done);
+        byte_blocks::store(room + done, block);
+        if (const unsigned found = byte_blocks::bytesEqualTo(block, delimiter)) {
+            return done + byte_blocks::firstOf(found);
+        }
+    }
+    for (; done < count && bytes[done] != delimiter; ++done) {
+        room[done] = bytes[done];
+    }
+    return done;
+}
 
 // The room reserved for one step of a copy: the output grows as it is written, and a disk
 // stream's buffer is flushed only when it is nearly full.
