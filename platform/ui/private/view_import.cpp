@@ -168,7 +168,12 @@ unsigned long importFileInPieces(IWindowData& view, const std::string& name, int
                     return 0;
                 }
             }
-            slot.emplace([&insertion, text = std::move(text)] { insertPiece(insertion, text); });
+            // The piece's text goes as soon as it is in, so that the next piece can take
+            // its storage.
+            slot.emplace([&insertion, text = std::move(text)]() mutable {
+                insertPiece(insertion, text);
+                text = QString();
+            });
             inserted += static_cast<unsigned long>(length);
             if (next.empty())
                 break;

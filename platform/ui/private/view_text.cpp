@@ -58,6 +58,21 @@ void narrowGroup(const char16_t* in, char* out) {
     const __m128i second = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + 8));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(first, second));
 }
+
+// Bit k set where the group's character or byte k is `mark`.
+unsigned groupMarks(const char16_t* group, char16_t mark) {
+    const __m128i marks = _mm_set1_epi16(static_cast<short>(mark));
+    const __m128i first =
+        _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(group)), marks);
+    const __m128i second =
+        _mm_cmpeq_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(group + 8)), marks);
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_packs_epi16(first, second)));
+}
+
+unsigned groupMarks(const char* group, char mark) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(mark))));
+}
 #else
 template <typename Character>
 bool isPrintableGroup(const Character*) {
@@ -65,7 +80,18 @@ bool isPrintableGroup(const Character*) {
 }
 void widenGroup(const unsigned char*, char16_t*) {}
 void narrowGroup(const char16_t*, char*) {}
+
+template <typename Character>
+unsigned groupMarks(const Character* group, Character mark) {
+    unsigned marks = 0;
+    for (std::size_t k = 0; k < groupSize; ++k) marks |= unsigned{group[k] == mark} << k;
+    return marks;
+}
 #endif
+
+std::size_t firstMark(unsigned marks) {
+    return static_cast<std::size_t>(__builtin_ctz(marks));
+}
 
 void appendLineEnd(std::string& bytes, int format) {
     if (format == 0)
@@ -121,13 +147,10 @@ std::size_t ViewTextDecoder::decodeGroups(const unsigned char* in, std::size_t l
             widenGroup(in + done, out + done);
             continue;
         }
-        bool lineEnd = false;
-        for (std::size_t k = done; k < done + groupSize; ++k) {
-            out[k] = characters_[in[k]];
-            lineEnd |= out[k] == lineEndMark;
-        }
-        if (lineEnd)
-            break;
+        for (std::size_t k = done; k < done + groupSize; ++k) out[k] = characters_[in[k]];
+        const unsigned lineEnds = groupMarks(out + done, lineEndMark);
+        if (lineEnds != 0)
+            return done + firstMark(lineEnds);
     }
     return done;
 }
@@ -146,10 +169,9 @@ QString ViewTextDecoder::decode(const char* bytes, std::size_t length) {
         const std::size_t decoded = decodeGroups(in + i, length - i, out);
         i += decoded;
         out += decoded;
-        // One character at a time through the group with the next line end, or the last
-        // bytes; whole groups again after the line end.
-        const std::size_t groupEnd = std::min(i + groupSize, length);
-        for (; i < groupEnd; ++i) {
+        // One at a time: the line end that stopped the groups, or the last bytes.
+        const std::size_t stop = length - i >= groupSize ? i + 1 : length;
+        for (; i < stop; ++i) {
             const char16_t character = characters_[in[i]];
             if (character != lineEndMark) {
                 *out++ = character;
@@ -165,8 +187,6 @@ QString ViewTextDecoder::decode(const char* bytes, std::size_t length) {
             *out++ = end.unicode();
             if (end == u'\n')
                 blockBegin = at + 1;
-            ++i;
-            break;
         }
     }
     if (length != 0)
@@ -184,7 +204,7 @@ QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::siz
 void appendBytesOfViewText(const CodePageTable& page, QStringView text, int format,
                            std::string& bytes) {
     // Through a small buffer, since a line end takes two bytes in format 0; with room for
-    // a group of line ends.
+    // a group and its line end.
     char buffer[8192];
     char* const full = buffer + sizeof buffer - 2 * groupSize;
     char* out = buffer;
@@ -192,37 +212,34 @@ void appendBytesOfViewText(const CodePageTable& page, QStringView text, int form
     const std::size_t length = static_cast<std::size_t>(text.size());
     const bool asciiIsItself = page.showsAsciiAsItself();
     std::size_t i = 0;
-    while (i < length) {
+    for (; i + groupSize <= length; i += groupSize, out += groupSize) {
         if (out >= full) {
             bytes.append(buffer, static_cast<std::size_t>(out - buffer));
             out = buffer;
         }
-        if (i + groupSize <= length) {
-            if (asciiIsItself && isPrintableGroup(in + i)) {
-                narrowGroup(in + i, out);
-                i += groupSize;
-                out += groupSize;
-                continue;
-            }
-            bool lineEnd = false;
-            for (std::size_t k = 0; k < groupSize; ++k) {
-                out[k] = static_cast<char>(page.byte(QChar(in[i + k])));
-                lineEnd |= out[k] == '\n';
-            }
-            if (!lineEnd || format != 0) {
-                i += groupSize;
-                out += groupSize;
-                continue;
-            }
+        if (asciiIsItself && isPrintableGroup(in + i)) {
+            narrowGroup(in + i, out);
+            continue;
         }
-        // A group with a line end that takes two bytes, or the last characters.
-        const std::size_t groupEnd = std::min(i + groupSize, length);
-        for (; i < groupEnd; ++i) {
-            const unsigned char byte = page.byte(QChar(in[i]));
-            if (byte == '\n' && format == 0)
-                *out++ = '\r';
-            *out++ = static_cast<char>(byte);
-        }
+        for (std::size_t k = 0; k < groupSize; ++k)
+            out[k] = static_cast<char>(page.byte(QChar(in[i + k])));
+        const unsigned lineEnds = format == 0 ? groupMarks(out, '\n') : 0;
+        if (lineEnds == 0)
+            continue;
+        // The bytes before the first line end stand; it takes two, and the groups go on
+        // after it.
+        const std::size_t first = firstMark(lineEnds);
+        out[first] = '\r';
+        out[first + 1] = '\n';
+        i += first + 1 - groupSize;
+        out += first + 2 - groupSize;
+    }
+    // The last characters one at a time.
+    for (; i < length; ++i) {
+        const unsigned char byte = page.byte(QChar(in[i]));
+        if (byte == '\n' && format == 0)
+            *out++ = '\r';
+        *out++ = static_cast<char>(byte);
     }
     bytes.append(buffer, static_cast<std::size_t>(out - buffer));
 }
