@@ -129,8 +129,8 @@ IAccessError accessError(const char* what, const std::string& name) {
 }  // namespace
 
 // From a worker, the next piece is read and decoded while the GUI thread inserts the one
-// before it, and it is queued as soon as it is ready, so that the GUI thread finds it waiting
-// as it ends the one before: at most two pieces are queued at a time.
+// before it. One piece at a time is queued, so that the GUI thread goes through its event
+// loop between two pieces.
 unsigned long importFileInPieces(IWindowData& view, const std::string& name, int format) {
     InputFile file(name);
     if (!file.isOpen())
@@ -145,32 +145,26 @@ unsigned long importFileInPieces(IWindowData& view, const std::string& name, int
     Insertion insertion;
     callOnGuiThread([&] { begin(view, insertion); });
     unsigned long inserted = 0;
-    std::optional<GuiCall> queued[2];
-    const auto dropQueued = [&] {
-        queued[0].reset();
-        queued[1].reset();
-    };
+    std::optional<GuiCall> inserting;
     try {
         std::string next;
-        for (std::size_t count = 0;; ++count) {
+        for (;;) {
             // The last byte of the file is known to be the last only once the read
             // after it finds the end.
             if (!file.read(next))
                 throw accessError("Unable to read file ", name);
             const std::size_t length = next.empty() ? piece.size() - 1 : piece.size();
             QString text = decoder.decode(piece.data(), length);
-            std::optional<GuiCall>& slot = queued[count % 2];
-            if (slot) {
-                slot->wait();
+            if (inserting) {
+                inserting->wait();
                 if (IThread::stopRequested()) {
-                    dropQueued();
                     callOnGuiThread([&] { takeBack(insertion); });
                     return 0;
                 }
             }
             // The piece's text goes as soon as it is in, so that the next piece can take
             // its storage.
-            slot.emplace([&insertion, text = std::move(text)]() mutable {
+            inserting.emplace([&insertion, text = std::move(text)]() mutable {
                 insertPiece(insertion, text);
                 text = QString();
             });
@@ -179,12 +173,9 @@ unsigned long importFileInPieces(IWindowData& view, const std::string& name, int
                 break;
             piece.swap(next);
         }
-        for (std::optional<GuiCall>& call : queued) {
-            if (call)
-                call->wait();
-        }
+        inserting->wait();
     } catch (...) {
-        dropQueued();
+        inserting.reset();
         callOnGuiThread([&] { takeBack(insertion); });
         throw;
     }
