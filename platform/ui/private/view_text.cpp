@@ -1,14 +1,12 @@
 #include "platform/ui/private/view_text.h"
 
+#include <emmintrin.h>
+
 #include <QTextBlock>
 #include <QTextDocument>
 #include <algorithm>
 
 #include "platform/ui/private/code_page.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -23,11 +21,10 @@ constexpr char16_t lineEndMark = 0xFFFF;
 // (a branch per character that goes now one way, now the other, costs more than the
 // conversion): a group of printable ASCII (0x20-0x7E), which a code page like 437 or 850
 // shows as itself, goes through SSE2 whole; any other group goes through the code page's
-// table, and only a group that holds a line end is converted again one character at a
-// time.
+// table. A group that holds a line end keeps the characters before it; the line end goes
+// one character at a time, and the groups go on right after it.
 constexpr std::size_t groupSize = 16;
 
-#if defined(__SSE2__)
 bool isPrintableGroup(const unsigned char* in) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in));
     const __m128i printable = _mm_and_si128(_mm_cmpgt_epi8(bytes, _mm_set1_epi8(0x1F)),
@@ -73,21 +70,6 @@ unsigned groupMarks(const char* group, char mark) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(group));
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(mark))));
 }
-#else
-template <typename Character>
-bool isPrintableGroup(const Character*) {
-    return false;
-}
-void widenGroup(const unsigned char*, char16_t*) {}
-void narrowGroup(const char16_t*, char*) {}
-
-template <typename Character>
-unsigned groupMarks(const Character* group, Character mark) {
-    unsigned marks = 0;
-    for (std::size_t k = 0; k < groupSize; ++k) marks |= unsigned{group[k] == mark} << k;
-    return marks;
-}
-#endif
 
 std::size_t firstMark(unsigned marks) {
     return static_cast<std::size_t>(__builtin_ctz(marks));
