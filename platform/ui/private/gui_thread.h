@@ -34,9 +34,8 @@ class GuiCall {
 
     void wait();
 
-    struct State;
-
   private:
+    struct State;
     std::unique_ptr<State> state_;
 };
 
