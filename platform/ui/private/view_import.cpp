@@ -1,5 +1,6 @@
 #include "platform/ui/private/view_import.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <cstdio>
@@ -48,6 +49,8 @@ class InputFile {
 // document.
 struct Insertion {
     ViewWidget* edit = nullptr;
+    QAbstractTextDocumentLayout* layout = nullptr;
+    bool layoutWasQuiet = false;  // its signals were blocked already
     std::optional<QTextCursor> at;
     bool changed = false;  // the first piece went in: the change is open for undo
     bool intoEmptyView = false;
@@ -60,11 +63,16 @@ ViewWidget* viewWidgetOf(IWindowData& view) {
 
 // The view is not painted until the last piece is in: painting the growing text over and
 // over costs the GUI thread time and memory while the document is at its largest (and Qt's
-// paint threads can then fail to start and hang the painting).
+// paint threads can then fail to start and hang the painting). Nor does it follow the
+// document's size piece by piece: at each new size the view lays out the last lines of the
+// text to fit its scroll bar, which cost about as much as inserting the piece. The layout
+// tells it once, at the end.
 void begin(IWindowData& view, Insertion& insertion) {
     insertion.edit = viewWidgetOf(view);
     insertion.edit->lockText();
     insertion.edit->setUpdatesEnabled(false);
+    insertion.layout = insertion.edit->document()->documentLayout();
+    insertion.layoutWasQuiet = insertion.layout->blockSignals(true);
     insertion.at = insertion.edit->textCursor();
     insertion.intoEmptyView = insertion.edit->document()->isEmpty();
 }
@@ -106,6 +114,12 @@ void insertPiece(Insertion& insertion, const QString& text) {
 
 void finish(Insertion& insertion) {
     insertion.at.reset();
+    if (!insertion.layoutWasQuiet) {
+        QAbstractTextDocumentLayout& layout = *insertion.layout;
+        layout.blockSignals(false);
+        emit layout.documentSizeChanged(layout.documentSize());
+        emit layout.update();
+    }
     insertion.edit->setUpdatesEnabled(true);
     insertion.edit->unlockText();
 }

@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -679,6 +680,33 @@ class ViewFileTest : public QObject {
         view.moveCursorToLine(0);
         QTest::keyClicks(edit, "ok ");
         QVERIFY(textOf(view).startsWith("ok line 0\r\n"));
+    }
+
+    // The view does not follow the document's size while the pieces go in; once the last
+    // one is in, its scroll bar spans the whole text, and follows the text's changes again.
+    void scrollBarSpansAWorkersWholeImport() {
+        const QByteArray lines = numberedLines(400000);
+        writeFile(pathOf("big.bin"), lines + ".");
+        IMultiLineEdit view(101, nullptr, nullptr);
+        QPlainTextEdit* edit = editOf(view);
+        edit->resize(400, 300);
+        edit->show();
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            view.importFromFile(pathOf("big.bin").toLocal8Bit().constData());
+            done = true;
+        });
+        while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        worker.join();
+        QCoreApplication::processEvents();
+        QScrollBar* bar = edit->verticalScrollBar();
+        QVERIFY(bar->isVisible());
+        QVERIFY(bar->maximum() >= edit->document()->blockCount() - 1);
+        const int imported = bar->maximum();
+        const QByteArray more = numberedLines(64000);
+        view.appendText(more.constData(), static_cast<unsigned long>(more.size()));
+        QCoreApplication::processEvents();
+        QVERIFY(bar->maximum() > imported);
     }
 
     // A worker's export encodes in pieces too; its bytes are the whole text.
