@@ -11,6 +11,7 @@
 #include "platform/base/iexception.h"
 #include "platform/thread/ithread.h"
 #include "platform/ui/private/code_page.h"
+#include "platform/ui/private/document_filling.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/view_text.h"
 #include "platform/ui/private/view_widget.h"
@@ -107,7 +108,7 @@ void insertPiece(Insertion& insertion, const QString& text) {
         at.joinPreviousEditBlock();
     else
         at.beginEditBlock();
-    at.insertText(text);
+    insertViewText(at, text);
     at.endEditBlock();
     insertion.changed = true;
 }

@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <atomic>
 #include <csignal>
@@ -25,6 +27,7 @@
 #include "platform/ui/imulti_line_edit.h"
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/code_page_tables.h"
+#include "platform/ui/private/document_filling.h"
 #include "platform/ui/private/view_text.h"
 #include "platform/ui/private/window_widget.h"
 
@@ -523,6 +526,48 @@ class ViewFileTest : public QObject {
                          encoded);
             }
         }
+    }
+
+    // The import fills Qt's document a block at a time; the document must come out as
+    // Qt's own insertion leaves it: text, blocks, cursor, and one undo step.
+    void viewTextGoesInAsQtInsertsIt_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("anchor");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("text");
+        const QString separator{QChar(lineSeparator)};
+        QTest::newRow("into an empty document") << QString() << 0 << 0 << "a\nb\n\nc";
+        QTest::newRow("over a selection") << "before after" << 6 << 7 << "x" + separator + "y\nz";
+        QTest::newRow("inside a joined block")
+            << "ab" + separator + "cd\nef" << 4 << 4 << "\n\nmid" + separator;
+        QTest::newRow("line ends only") << "end" << 3 << 3 << "\n\n\n";
+        QTest::newRow("no line end") << "end" << 0 << 0 << "start ";
+    }
+    void viewTextGoesInAsQtInsertsIt() {
+        QFETCH(QString, before);
+        QFETCH(int, anchor);
+        QFETCH(int, position);
+        QFETCH(QString, text);
+        QTextDocument expected(before);
+        QTextDocument filled(before);
+        QTextCursor qtCursor(&expected);
+        QTextCursor ourCursor(&filled);
+        for (QTextCursor* cursor : {&qtCursor, &ourCursor}) {
+            cursor->setPosition(anchor);
+            cursor->setPosition(position, QTextCursor::KeepAnchor);
+            cursor->beginEditBlock();
+        }
+        qtCursor.insertText(text);
+        insertViewText(ourCursor, text);
+        qtCursor.endEditBlock();
+        ourCursor.endEditBlock();
+        QCOMPARE(filled.toRawText(), expected.toRawText());
+        QCOMPARE(filled.blockCount(), expected.blockCount());
+        QCOMPARE(ourCursor.position(), qtCursor.position());
+        expected.undo();
+        filled.undo();
+        QCOMPARE(filled.toRawText(), QTextDocument(before).toRawText());
+        QCOMPARE(expected.toRawText(), filled.toRawText());
     }
 
     void blocksHoldManyLinesButNotTooManyCharacters() {

@@ -1,0 +1,35 @@
+#include "platform/ui/private/document_filling.h"
+
+#include <private/qtextdocument_p.h>
+
+#include <QString>
+#include <QStringView>
+#include <QTextCursor>
+#include <QTextDocument>
+
+void insertViewText(QTextCursor& at, const QString& text) {
+    if (at.hasSelection())
+        at.removeSelectedText();
+    QTextDocumentPrivate& document = *QTextDocumentPrivate::get(at.document());
+    QTextFormatCollection& formats = *document.formatCollection();
+    QTextCharFormat charFormat = at.charFormat();
+    charFormat.clearProperty(QTextFormat::ObjectIndex);
+    const int charFormatIndex = formats.indexForFormat(charFormat);
+    const int blockFormatIndex = formats.indexForFormat(at.blockFormat());
+    const QStringView all(text);
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype end = all.indexOf(u'\n', start);
+        const qsizetype stop = end < 0 ? all.size() : end;
+        // The block's characters go in without a copy of their own: the document copies
+        // them into its storage.
+        if (stop > start)
+            document.insert(at.position(),
+                            QString::fromRawData(text.constData() + start, stop - start),
+                            charFormatIndex);
+        if (end < 0)
+            break;
+        document.insertBlock(at.position(), blockFormatIndex, charFormatIndex);
+        start = end + 1;
+    }
+}
