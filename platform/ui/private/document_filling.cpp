@@ -7,13 +7,16 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+// The formats as QTextCursor::insertText takes them: the characters' from before the
+// selection goes, the blocks' from after.
 void insertViewText(QTextCursor& at, const QString& text) {
+    QTextCharFormat charFormat = at.charFormat();
+    charFormat.clearProperty(QTextFormat::ObjectType);
+    charFormat.clearProperty(QTextFormat::ObjectIndex);
     if (at.hasSelection())
         at.removeSelectedText();
     QTextDocumentPrivate& document = *QTextDocumentPrivate::get(at.document());
     QTextFormatCollection& formats = *document.formatCollection();
-    QTextCharFormat charFormat = at.charFormat();
-    charFormat.clearProperty(QTextFormat::ObjectIndex);
     const int charFormatIndex = formats.indexForFormat(charFormat);
     const int blockFormatIndex = formats.indexForFormat(at.blockFormat());
     const QStringView all(text);
