@@ -186,19 +186,22 @@ QString viewTextFromBytes(const CodePageTable& page, const char* bytes, std::siz
 void appendBytesOfViewText(const CodePageTable& page, QStringView text, int format,
                            std::string& bytes) {
     // Through a small buffer, since a line end takes two bytes in format 0; with room for
-    // a group and its line end.
+    // a group of line ends (the last characters can be as many).
     char buffer[8192];
     char* const full = buffer + sizeof buffer - 2 * groupSize;
     char* out = buffer;
+    const auto makeRoom = [&] {
+        if (out >= full) {
+            bytes.append(buffer, static_cast<std::size_t>(out - buffer));
+            out = buffer;
+        }
+    };
     const auto* in = reinterpret_cast<const char16_t*>(text.data());
     const std::size_t length = static_cast<std::size_t>(text.size());
     const bool asciiIsItself = page.showsAsciiAsItself();
     std::size_t i = 0;
     for (; i + groupSize <= length; i += groupSize, out += groupSize) {
-        if (out >= full) {
-            bytes.append(buffer, static_cast<std::size_t>(out - buffer));
-            out = buffer;
-        }
+        makeRoom();
         if (asciiIsItself && isPrintableGroup(in + i)) {
             narrowGroup(in + i, out);
             continue;
@@ -217,6 +220,7 @@ void appendBytesOfViewText(const CodePageTable& page, QStringView text, int form
         out += first + 2 - groupSize;
     }
     // The last characters one at a time.
+    makeRoom();
     for (; i < length; ++i) {
         const unsigned char byte = page.byte(QChar(in[i]));
         if (byte == '\n' && format == 0)

@@ -526,6 +526,17 @@ class ViewFileTest : public QObject {
                          encoded);
             }
         }
+        // Line ends at the very end of a text, where the encoder's buffer is nearly full;
+        // line ends before it put the buffer's fill at every place of a group.
+        const QString separators(15, QChar(lineSeparator));
+        for (int before = 0; before < 16; ++before) {
+            for (int length = 8100; length < 8200; ++length) {
+                const QString text = separators.left(before) + QString(length, 'k') + separators;
+                QCOMPARE(QByteArray::fromStdString(bytesFromViewText(page, text, 0)),
+                         QByteArray("\r\n").repeated(before) + QByteArray(length, 'k') +
+                             QByteArray("\r\n").repeated(15));
+            }
+        }
     }
 
     // The import fills Qt's document a block at a time; the document must come out as
