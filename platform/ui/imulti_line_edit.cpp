@@ -9,9 +9,9 @@
 #include <string>
 
 #include "platform/base/iexception.h"
-#include "platform/ui/private/byte_file.h"
 #include "platform/ui/private/code_page.h"
 #include "platform/ui/private/gui_thread.h"
+#include "platform/ui/private/printer_pipe.h"
 #include "platform/ui/private/view_export.h"
 #include "platform/ui/private/view_import.h"
 #include "platform/ui/private/view_text.h"
@@ -87,13 +87,15 @@ unsigned long IMultiLineEdit::importFromFile(const char* fileName, EOLFormat for
 }
 
 unsigned long IMultiLineEdit::exportToFile(const char* fileName, EOLFormat format) {
+    const std::string name = fileName ? fileName : "";
+    if (!isPrinterName(name))
+        return exportTextToFile(*data(), format, name, std::string_view(&endOfFile, 1));
     std::string bytes;
     if (!exportTextInPieces(*data(), format, bytes))
         return 0;
     const std::size_t textBytes = bytes.size();
     bytes += endOfFile;
-    return writeWholeFile(fileName ? fileName : "", bytes) ? static_cast<unsigned long>(textBytes)
-                                                           : 0;
+    return printBytes(bytes) ? static_cast<unsigned long>(textBytes) : 0;
 }
 
 IMultiLineEdit& IMultiLineEdit::removeAll() {

@@ -1,10 +1,13 @@
 #include "platform/ui/private/view_export.h"
 
-#include <QTextBlock>
 #include <QTextDocument>
+#include <vector>
 
+#include "platform/replace_file/file_replacement.h"
 #include "platform/thread/ithread.h"
 #include "platform/ui/private/code_page.h"
+#include "platform/ui/private/document_reading.h"
+#include "platform/ui/private/encoding_pipeline.h"
 #include "platform/ui/private/gui_thread.h"
 #include "platform/ui/private/view_text.h"
 #include "platform/ui/private/view_widget.h"
@@ -12,74 +15,145 @@
 
 namespace {
 
-// Characters encoded at a time: a piece costs the GUI thread a few milliseconds.
-constexpr int pieceCharacters = 1 << 20;
+// Characters of a piece: enough that handing pieces on costs little beside encoding
+// them, few enough that the first piece, which the writing waits for, is soon encoded,
+// and that filling every free slot costs the GUI thread a fraction of a millisecond.
+constexpr int pieceCharacters = 1 << 17;
 
-// Where the encoding stands between two pieces: a document position, not a block, since
-// a block would not survive a change to the document.
-struct Encoding {
-    const CodePageTable* page = nullptr;
-    int format = 0;
+// Where the copying stands between two calls: a document position, not a block, since a
+// block would not survive a change to the document.
+struct Copying {
     ViewWidget* edit = nullptr;
     int revision = 0;
-    int next = 0;  // the position of the next block to encode; -1 when all are done
+    int next = 0;  // the position of the next character to copy; -1 when all are copied
+    bool restarted = false;
+    std::size_t bound = 0;
 };
 
-void startOver(Encoding& encoding, std::string& bytes) {
-    const QTextDocument& document = *encoding.edit->document();
-    encoding.revision = document.revision();
-    encoding.next = 0;
-    bytes.clear();
-    bytes.reserve(documentBytesBound(document));
+void startOver(Copying& copying) {
+    const QTextDocument& document = *copying.edit->document();
+    copying.revision = document.revision();
+    copying.next = 0;
+    copying.restarted = true;
+    copying.bound = documentBytesBound(document);
 }
 
-// Encodes whole blocks from encoding.next on, until a piece's worth is done.
-void encodePiece(Encoding& encoding, std::string& bytes) {
-    const QTextDocument& document = *encoding.edit->document();
-    if (document.revision() != encoding.revision)
-        startOver(encoding, bytes);
-    int encoded = 0;
-    QTextBlock block = document.findBlock(encoding.next);
-    for (; block.isValid() && encoded < pieceCharacters; block = block.next()) {
-        if (block.position() != 0)
-            bytes += encoding.format == 0 ? "\r\n" : "\n";
-        const QString text = block.text();
-        appendBytesOfViewText(*encoding.page, text, encoding.format, bytes);
-        encoded += static_cast<int>(text.size()) + 1;
+// Copies the next pieces into `texts`, one each, as far as they go; the count filled.
+// On the GUI thread.
+std::size_t copyPieces(Copying& copying, const std::vector<QString*>& texts) {
+    const QTextDocument& document = *copying.edit->document();
+    if (document.revision() != copying.revision) {
+        startOver(copying);
+        return 0;
     }
-    encoding.next = block.isValid() ? block.position() : -1;
+    std::size_t filled = 0;
+    while (filled < texts.size() && copying.next >= 0)
+        copying.next =
+            appendDocumentText(document, copying.next, pieceCharacters, *texts[filled++]);
+    return filled;
 }
 
 ViewWidget* viewWidgetOf(IWindowData& view) {
     return static_cast<ViewWidget*>(view.widget.data());
 }
 
+// All pieces in one string.
+class WholeBytes : public ExportBytes {
+  public:
+    explicit WholeBytes(std::string& bytes) : bytes_(bytes) {}
+    bool write(std::string_view bytes) override {
+        bytes_.append(bytes);
+        return true;
+    }
+    bool restart(std::size_t bound) override {
+        bytes_.clear();
+        bytes_.reserve(bound);
+        return true;
+    }
+
+  private:
+    std::string& bytes_;
+};
+
+// The pieces into a file as they come, and their count.
+class FileBytes : public ExportBytes {
+  public:
+    explicit FileBytes(FileReplacement& file) : file_(file) {}
+    bool write(std::string_view bytes) override {
+        size_ += bytes.size();
+        return file_.append(bytes);
+    }
+    bool restart(std::size_t) override {
+        size_ = 0;
+        return file_.restart();
+    }
+    std::size_t size() const { return size_; }
+
+  private:
+    FileReplacement& file_;
+    std::size_t size_ = 0;
+};
+
+// Once the text changed, what was written of it is void.
+bool restartIfChanged(Copying& copying, EncodingPipeline& pipeline, ExportBytes& bytes) {
+    if (!copying.restarted)
+        return true;
+    copying.restarted = false;
+    return pipeline.finish() && bytes.restart(copying.bound);
+}
+
 }  // namespace
 
-bool exportTextInPieces(IWindowData& view, int format, std::string& bytes) {
-    Encoding encoding;
-    encoding.page = &activeCodePageTable();
-    encoding.format = format;
+bool exportTextInPieces(IWindowData& view, int format, ExportBytes& bytes) {
+    const CodePageTable& page = activeCodePageTable();
+    EncodingPipeline pipeline(
+        [&page, format](const QString& text, std::string& out) {
+            appendBytesOfViewText(page, text, format, out);
+        },
+        [&bytes](std::string_view piece) { return bytes.write(piece); });
+    Copying copying;
     const bool empty = onGuiThread<bool>([&] {
-        encoding.edit = viewWidgetOf(view);
-        if (encoding.edit->document()->characterCount() <= 1)
+        copying.edit = viewWidgetOf(view);
+        if (copying.edit->document()->characterCount() <= 1)
             return true;
-        encoding.edit->lockText();
-        startOver(encoding, bytes);
+        copying.edit->lockText();
+        startOver(copying);
         return false;
     });
-    if (empty) {
-        bytes.clear();
+    if (empty)
         return false;
-    }
-    // Between two pieces only: a text of one piece is always written whole.
+    bool ok = true;
+    std::vector<QString*> texts;
+    // Between two calls only: a text of one call is always exported whole.
     do {
-        callOnGuiThread([&] { encodePiece(encoding, bytes); });
-    } while (encoding.next >= 0 && !IThread::stopRequested());
-    callOnGuiThread([&] { encoding.edit->unlockText(); });
-    if (encoding.next >= 0) {
-        bytes.clear();
-        return false;
-    }
-    return true;
+        ok = restartIfChanged(copying, pipeline, bytes);
+        if (!ok)
+            break;
+        pipeline.takeFreeSlots(texts);
+        const std::size_t filled =
+            onGuiThread<std::size_t>([&] { return copyPieces(copying, texts); });
+        pipeline.give(texts, filled);
+    } while ((copying.next >= 0 || copying.restarted) && !pipeline.failed() &&
+             !IThread::stopRequested());
+    callOnGuiThread([&] { copying.edit->unlockText(); });
+    return ok && copying.next < 0 && !copying.restarted && pipeline.finish();
+}
+
+bool exportTextInPieces(IWindowData& view, int format, std::string& bytes) {
+    WholeBytes whole(bytes);
+    if (exportTextInPieces(view, format, whole))
+        return true;
+    bytes.clear();
+    return false;
+}
+
+unsigned long exportTextToFile(IWindowData& view, int format, const std::string& name,
+                               std::string_view ending) {
+    FileReplacement file(name);
+    if (file.failed())
+        return 0;
+    FileBytes bytes(file);
+    if (!exportTextInPieces(view, format, bytes) || !file.append(ending) || !file.commit())
+        return 0;
+    return static_cast<unsigned long>(bytes.size());
 }

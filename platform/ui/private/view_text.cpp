@@ -75,12 +75,6 @@ std::size_t firstMark(unsigned marks) {
     return static_cast<std::size_t>(__builtin_ctz(marks));
 }
 
-void appendLineEnd(std::string& bytes, int format) {
-    if (format == 0)
-        bytes += '\r';
-    bytes += '\n';
-}
-
 // The index in a block's text where that byte offset into it falls; an offset inside a
 // line separator's two bytes falls after it.
 int indexOfByte(QStringView text, long offset) {
@@ -238,17 +232,6 @@ std::string bytesFromViewText(const CodePageTable& page, const QString& text, in
 
 std::size_t documentBytesBound(const QTextDocument& document) {
     return 2 * static_cast<std::size_t>(document.characterCount()) + 2;
-}
-
-std::string documentBytes(const CodePageTable& page, const QTextDocument& document, int format) {
-    std::string bytes;
-    bytes.reserve(documentBytesBound(document));
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
-            appendLineEnd(bytes, format);
-        appendBytesOfViewText(page, block.text(), format, bytes);
-    }
-    return bytes;
 }
 
 int lineSeparatorsIn(QStringView text) {

@@ -58,8 +58,6 @@ void appendBytesOfViewText(const CodePageTable& page, QStringView text, int form
                            std::string& bytes);
 std::string bytesFromViewText(const CodePageTable& page, const QString& text, int format);
 
-// The whole document as bytes in that format.
-std::string documentBytes(const CodePageTable& page, const QTextDocument& document, int format);
 // Room enough for the bytes of the whole document in any format (reserved, not touched).
 std::size_t documentBytesBound(const QTextDocument& document);
 

@@ -1,4 +1,4 @@
-#include "platform/ui/private/byte_file.h"
+#include "platform/ui/private/printer_pipe.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -7,11 +7,7 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
 #include <ctime>
-#include <memory>
-
-#include "platform/replace_file/replace_file.h"
 
 extern char** environ;
 
@@ -54,6 +50,13 @@ class SigpipeBlock {
     sigset_t previous_;
 };
 
+}  // namespace
+
+bool isPrinterName(const std::string& name) {
+    return name.size() == 3 && (name[0] | 0x20) == 'p' && (name[1] | 0x20) == 'r' &&
+           (name[2] | 0x20) == 'n';
+}
+
 bool printBytes(const std::string& bytes) {
     int pipeEnds[2];
     if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
@@ -81,28 +84,4 @@ bool printBytes(const std::string& bytes) {
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     return written && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-}  // namespace
-
-bool isPrinterName(const std::string& name) {
-    return name.size() == 3 && (name[0] | 0x20) == 'p' && (name[1] | 0x20) == 'r' &&
-           (name[2] | 0x20) == 'n';
-}
-
-bool readWholeFile(const std::string& name, std::string& bytes) {
-    // Closed also when the bytes do not fit in memory and append throws.
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(name.c_str(), "rb"),
-                                                               std::fclose);
-    if (!file)
-        return false;
-    bytes.clear();
-    char buffer[65536];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0) bytes.append(buffer, got);
-    return !std::ferror(file.get());
-}
-
-bool writeWholeFile(const std::string& name, const std::string& bytes) {
-    return isPrinterName(name) ? printBytes(bytes) : replaceFile(name, bytes);
 }

@@ -1,0 +1,136 @@
+#include "platform/ui/private/encoding_pipeline.h"
+
+#include <algorithm>
+
+namespace {
+
+// Encoding a piece takes a few times as long as writing its bytes into the page cache: a
+// few encoders keep one writer busy, and leave the rest of the machine alone.
+unsigned encoderCount() {
+    const unsigned processors = std::thread::hardware_concurrency();
+    return std::clamp(processors > 1 ? processors - 1 : 1u, 1u, 4u);
+}
+
+}  // namespace
+
+EncodingPipeline::EncodingPipeline(Encode encode, Write write)
+    : encode_(std::move(encode)), write_(std::move(write)) {
+    const unsigned encoders = encoderCount();
+    // Two pieces for every encoder: one it encodes while the other waits to be written.
+    slots_.resize(2 * encoders + 1);
+    for (unsigned e = 0; e < encoders; ++e) encoders_.emplace_back([this] { encodeQueued(); });
+    writer_ = std::thread([this] { writeEncoded(); });
+}
+
+EncodingPipeline::~EncodingPipeline() {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        ending_ = true;
+    }
+    queued_.notify_all();
+    encoded_.notify_all();
+    for (std::thread& encoder : encoders_) encoder.join();
+    writer_.join();
+}
+
+void EncodingPipeline::takeFreeSlots(std::vector<QString*>& texts) {
+    texts.clear();
+    std::unique_lock<std::mutex> lock(mutex_);
+    freed_.wait(lock, [this] {
+        return std::any_of(slots_.begin(), slots_.end(),
+                           [](const Slot& slot) { return slot.state == State::free; });
+    });
+    for (Slot& slot : slots_) {
+        if (slot.state == State::free) {
+            slot.state = State::taken;
+            slot.text.truncate(0);  // keeps its storage, which clear() would free
+            texts.push_back(&slot.text);
+        }
+    }
+}
+
+void EncodingPipeline::give(const std::vector<QString*>& texts, std::size_t filled) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        for (std::size_t t = 0; t < texts.size(); ++t) {
+            Slot& slot = slotOf(texts[t]);
+            if (t < filled) {
+                slot.state = State::queued;
+                slot.order = given_++;
+            } else {
+                slot.state = State::free;
+            }
+        }
+    }
+    queued_.notify_all();
+}
+
+EncodingPipeline::Slot& EncodingPipeline::slotOf(const QString* text) {
+    return *std::find_if(slots_.begin(), slots_.end(),
+                         [text](const Slot& slot) { return &slot.text == text; });
+}
+
+bool EncodingPipeline::finish() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    freed_.wait(lock, [this] { return written_ == given_; });
+    return !failed_;
+}
+
+bool EncodingPipeline::failed() const {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    return failed_;
+}
+
+EncodingPipeline::Slot* EncodingPipeline::firstQueued() {
+    Slot* first = nullptr;
+    for (Slot& slot : slots_)
+        if (slot.state == State::queued && (!first || slot.order < first->order))
+            first = &slot;
+    return first;
+}
+
+EncodingPipeline::Slot* EncodingPipeline::nextToWrite() {
+    for (Slot& slot : slots_)
+        if (slot.state == State::encoded && slot.order == written_)
+            return &slot;
+    return nullptr;
+}
+
+void EncodingPipeline::encodeQueued() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        Slot* slot = nullptr;
+        queued_.wait(lock, [&] { return ending_ || (slot = firstQueued()) != nullptr; });
+        if (ending_)
+            return;
+        slot->state = State::encoding;
+        const bool wanted = !failed_;
+        lock.unlock();
+        slot->bytes.clear();
+        if (wanted)
+            encode_(slot->text, slot->bytes);
+        lock.lock();
+        slot->state = State::encoded;
+        if (slot->order == written_)
+            encoded_.notify_one();
+    }
+}
+
+void EncodingPipeline::writeEncoded() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        Slot* slot = nullptr;
+        encoded_.wait(lock, [&] { return ending_ || (slot = nextToWrite()) != nullptr; });
+        if (ending_)
+            return;
+        if (!failed_) {
+            lock.unlock();
+            const bool written = write_(slot->bytes);
+            lock.lock();
+            failed_ = !written;
+        }
+        slot->state = State::free;
+        ++written_;
+        freed_.notify_all();
+    }
+}

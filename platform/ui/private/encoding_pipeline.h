@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+// Pieces of text made into bytes on helper threads, several pieces at once, and handed
+// on in the order they were given to one writer thread. The pieces are the texts of a
+// small ring of slots, kept with their storage from piece to piece: a slot is taken, its
+// text filled and given, encoded, written, and free again.
+//
+// A write that fails drops every later piece; failed() tells it, finish() returns it.
+class EncodingPipeline {
+  public:
+    using Encode = std::function<void(const QString& text, std::string& bytes)>;
+    using Write = std::function<bool(std::string_view bytes)>;
+
+    EncodingPipeline(Encode encode, Write write);
+    // Drops what is not written yet and waits for the pieces under way.
+    ~EncodingPipeline();
+    EncodingPipeline(const EncodingPipeline&) = delete;
+    EncodingPipeline& operator=(const EncodingPipeline&) = delete;
+
+    // Waits until a slot is free, then takes every free one: their texts, emptied, in
+    // `texts`, to be filled by the caller, who needs no lock for that.
+    void takeFreeSlots(std::vector<QString*>& texts);
+    // Passes on the first `filled` of them, in their order, and frees the others.
+    void give(const std::vector<QString*>& texts, std::size_t filled);
+    // Waits until every piece given is written; false when a write failed.
+    bool finish();
+    bool failed() const;
+
+  private:
+    enum class State { free, taken, queued, encoding, encoded };
+    struct Slot {
+        QString text;
+        std::string bytes;
+        State state = State::free;
+        std::uint64_t order = 0;
+    };
+
+    void encodeQueued();
+    void writeEncoded();
+    Slot& slotOf(const QString* text);
+    Slot* firstQueued();
+    Slot* nextToWrite();
+
+    Encode encode_;
+    Write write_;
+    std::vector<Slot> slots_;
+    mutable std::mutex mutex_;
+    std::condition_variable queued_;   // for the encoders
+    std::condition_variable encoded_;  // for the writer
+    std::condition_variable freed_;    // for those who wait for a slot or the end
+    std::uint64_t given_ = 0;          // pieces given so far
+    std::uint64_t written_ = 0;        // pieces written (or dropped) so far
+    bool failed_ = false;
+    bool ending_ = false;
+    std::vector<std::thread> encoders_;
+    std::thread writer_;
+};
