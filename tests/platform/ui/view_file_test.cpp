@@ -30,26 +30,9 @@
 #include "platform/ui/private/document_filling.h"
 #include "platform/ui/private/view_text.h"
 #include "platform/ui/private/window_widget.h"
+#include "tests/support/view_files.h"
 
 namespace {
-
-QByteArray bytesOf(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(file.write(bytes), bytes.size());
-}
-
-// Lines "line 0", "line 1"... each ended by `lineEnd`.
-QByteArray numberedLines(int count, const char* lineEnd = "\r\n") {
-    QByteArray bytes;
-    for (int i = 0; i < count; ++i) bytes += "line " + QByteArray::number(i) + lineEnd;
-    return bytes;
-}
 
 QPlainTextEdit* editOf(IMultiLineEdit& view) {
     return qobject_cast<QPlainTextEdit*>(widgetOf(&view));
