@@ -49,20 +49,22 @@ void EncodingPipeline::takeFreeSlots(std::vector<QString*>& texts) {
     }
 }
 
-void EncodingPipeline::give(const std::vector<QString*>& texts, std::size_t filled) {
+void EncodingPipeline::give(QString* text) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        for (std::size_t t = 0; t < texts.size(); ++t) {
-            Slot& slot = slotOf(texts[t]);
-            if (t < filled) {
-                slot.state = State::queued;
-                slot.order = given_++;
-            } else {
-                slot.state = State::free;
-            }
-        }
+        Slot& slot = slotOf(text);
+        slot.state = State::queued;
+        slot.order = given_++;
     }
-    queued_.notify_all();
+    queued_.notify_one();
+}
+
+void EncodingPipeline::putBack(QString* text) {
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        slotOf(text).state = State::free;
+    }
+    freed_.notify_all();
 }
 
 EncodingPipeline::Slot& EncodingPipeline::slotOf(const QString* text) {

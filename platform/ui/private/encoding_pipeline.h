@@ -29,10 +29,13 @@ class EncodingPipeline {
     EncodingPipeline& operator=(const EncodingPipeline&) = delete;
 
     // Waits until a slot is free, then takes every free one: their texts, emptied, in
-    // `texts`, to be filled by the caller, who needs no lock for that.
+    // `texts`, to be filled by the caller, who needs no lock for that, and each one given
+    // or put back. Any thread.
     void takeFreeSlots(std::vector<QString*>& texts);
-    // Passes on the first `filled` of them, in their order, and frees the others.
-    void give(const std::vector<QString*>& texts, std::size_t filled);
+    // Passes a taken slot's text on, after those given before it.
+    void give(QString* text);
+    // A taken slot goes back unused.
+    void putBack(QString* text);
     // Waits until every piece given is written; false when a write failed.
     bool finish();
     bool failed() const;

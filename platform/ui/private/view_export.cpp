@@ -1,6 +1,7 @@
 #include "platform/ui/private/view_export.h"
 
 #include <QTextDocument>
+#include <algorithm>
 #include <vector>
 
 #include "platform/replace_file/file_replacement.h"
@@ -16,9 +17,11 @@
 namespace {
 
 // Characters of a piece: enough that handing pieces on costs little beside encoding
-// them, few enough that the first piece, which the writing waits for, is soon encoded,
-// and that filling every free slot costs the GUI thread a fraction of a millisecond.
+// them, few enough that filling every free slot costs the GUI thread a fraction of a
+// millisecond. The first pieces are smaller and double up to that, since the writing
+// waits for the first one.
 constexpr int pieceCharacters = 1 << 17;
+constexpr int firstPieceCharacters = 1 << 13;
 
 // Where the copying stands between two calls: a document position, not a block, since a
 // block would not survive a change to the document.
@@ -28,6 +31,7 @@ struct Copying {
     int next = 0;  // the position of the next character to copy; -1 when all are copied
     bool restarted = false;
     std::size_t bound = 0;
+    int piece = firstPieceCharacters;  // the size of the next piece
 };
 
 void startOver(Copying& copying) {
@@ -38,19 +42,23 @@ void startOver(Copying& copying) {
     copying.bound = documentBytesBound(document);
 }
 
-// Copies the next pieces into `texts`, one each, as far as they go; the count filled.
-// On the GUI thread.
-std::size_t copyPieces(Copying& copying, const std::vector<QString*>& texts) {
+// Copies the next pieces into the taken slots' `texts`, one each, and gives each one on
+// as soon as it is filled, so that encoding it begins at once; the slots left over go
+// back. On the GUI thread.
+void copyPieces(Copying& copying, const std::vector<QString*>& texts, EncodingPipeline& pipeline) {
     const QTextDocument& document = *copying.edit->document();
-    if (document.revision() != copying.revision) {
+    const bool changed = document.revision() != copying.revision;
+    if (changed)
         startOver(copying);
-        return 0;
+    for (QString* text : texts) {
+        if (changed || copying.next < 0) {
+            pipeline.putBack(text);
+            continue;
+        }
+        copying.next = appendDocumentText(document, copying.next, copying.piece, *text);
+        copying.piece = std::min(2 * copying.piece, pieceCharacters);
+        pipeline.give(text);
     }
-    std::size_t filled = 0;
-    while (filled < texts.size() && copying.next >= 0)
-        copying.next =
-            appendDocumentText(document, copying.next, pieceCharacters, *texts[filled++]);
-    return filled;
 }
 
 ViewWidget* viewWidgetOf(IWindowData& view) {
@@ -130,9 +138,7 @@ bool exportTextInPieces(IWindowData& view, int format, ExportBytes& bytes) {
         if (!ok)
             break;
         pipeline.takeFreeSlots(texts);
-        const std::size_t filled =
-            onGuiThread<std::size_t>([&] { return copyPieces(copying, texts); });
-        pipeline.give(texts, filled);
+        callOnGuiThread([&] { copyPieces(copying, texts, pipeline); });
     } while ((copying.next >= 0 || copying.restarted) && !pipeline.failed() &&
              !IThread::stopRequested());
     callOnGuiThread([&] { copying.edit->unlockText(); });

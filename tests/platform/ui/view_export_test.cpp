@@ -151,9 +151,14 @@ class ViewExportTest : public QObject {
                 std::size_t filled =
                     texts.size() > 1 && given % 2 ? texts.size() - 1 : texts.size();
                 filled = std::min(filled, static_cast<std::size_t>(200 - given));
-                for (std::size_t t = 0; t < filled; ++t)
-                    *texts[t] = "piece " + QString::number(given++) + ";";
-                pipeline.give(texts, filled);
+                for (std::size_t t = 0; t < texts.size(); ++t) {
+                    if (t < filled) {
+                        *texts[t] = "piece " + QString::number(given++) + ";";
+                        pipeline.give(texts[t]);
+                    } else {
+                        pipeline.putBack(texts[t]);
+                    }
+                }
             }
             QVERIFY(pipeline.finish());
         }
@@ -173,8 +178,10 @@ class ViewExportTest : public QObject {
         std::vector<QString*> texts;
         for (int given = 0; given < 100;) {
             pipeline.takeFreeSlots(texts);
-            for (QString* text : texts) *text = QString::number(given++);
-            pipeline.give(texts, texts.size());
+            for (QString* text : texts) {
+                *text = QString::number(given++);
+                pipeline.give(text);
+            }
         }
         QVERIFY(!pipeline.finish());
         QVERIFY(pipeline.failed());
@@ -195,7 +202,7 @@ class ViewExportTest : public QObject {
                 });
             std::vector<QString*> texts;
             pipeline.takeFreeSlots(texts);
-            pipeline.give(texts, texts.size());
+            for (QString* text : texts) pipeline.give(text);
         }
         QVERIFY(writes.load() <= 1);
     }
