@@ -1,6 +1,7 @@
 #include "platform/ui/private/encoding_pipeline.h"
 
 #include <algorithm>
+#include <system_error>
 
 namespace {
 
@@ -13,16 +14,30 @@ unsigned encoderCount() {
 
 }  // namespace
 
-EncodingPipeline::EncodingPipeline(Encode encode, Write write)
+unsigned EncodingPipeline::defaultEncoders() {
+    return encoderCount();
+}
+
+EncodingPipeline::EncodingPipeline(Encode encode, Write write, unsigned encoders)
     : encode_(std::move(encode)), write_(std::move(write)) {
-    const unsigned encoders = encoderCount();
     // Two pieces for every encoder: one it encodes while the other waits to be written.
-    slots_.resize(2 * encoders + 1);
-    for (unsigned e = 0; e < encoders; ++e) encoders_.emplace_back([this] { encodeQueued(); });
-    writer_ = std::thread([this] { writeEncoded(); });
+    slots_.resize(2 * std::max(encoders, 1u) + 1);
+    try {
+        if (encoders > 0)
+            writer_ = std::thread([this] { writeEncoded(); });
+        for (unsigned e = 0; e < encoders; ++e) encoders_.emplace_back([this] { encodeQueued(); });
+    } catch (const std::system_error&) {
+        // The system has no thread to spare: those that started do the work.
+    }
+    if (encoders_.empty())
+        stopThreads();
 }
 
 EncodingPipeline::~EncodingPipeline() {
+    stopThreads();
+}
+
+void EncodingPipeline::stopThreads() {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         ending_ = true;
@@ -30,12 +45,36 @@ EncodingPipeline::~EncodingPipeline() {
     queued_.notify_all();
     encoded_.notify_all();
     for (std::thread& encoder : encoders_) encoder.join();
-    writer_.join();
+    if (writer_.joinable())
+        writer_.join();
+}
+
+// Without threads of its own the pipeline encodes and writes on the thread that waits
+// for it, piece after piece in their order.
+void EncodingPipeline::workHere(std::unique_lock<std::mutex>& lock) {
+    if (!encoders_.empty())
+        return;
+    while (Slot* slot = firstQueued()) {
+        slot->state = State::encoding;
+        const bool wanted = !failed_;
+        lock.unlock();
+        slot->bytes.clear();
+        bool written = true;
+        if (wanted) {
+            encode_(slot->text, slot->bytes);
+            written = write_(slot->bytes);
+        }
+        lock.lock();
+        failed_ = failed_ || !written;
+        slot->state = State::free;
+        ++written_;
+    }
 }
 
 void EncodingPipeline::takeFreeSlots(std::vector<QString*>& texts) {
     texts.clear();
     std::unique_lock<std::mutex> lock(mutex_);
+    workHere(lock);
     freed_.wait(lock, [this] {
         return std::any_of(slots_.begin(), slots_.end(),
                            [](const Slot& slot) { return slot.state == State::free; });
@@ -74,6 +113,7 @@ EncodingPipeline::Slot& EncodingPipeline::slotOf(const QString* text) {
 
 bool EncodingPipeline::finish() {
     std::unique_lock<std::mutex> lock(mutex_);
+    workHere(lock);
     freed_.wait(lock, [this] { return written_ == given_; });
     return !failed_;
 }

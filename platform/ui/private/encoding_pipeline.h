@@ -22,7 +22,10 @@ class EncodingPipeline {
     using Encode = std::function<void(const QString& text, std::string& bytes)>;
     using Write = std::function<bool(std::string_view bytes)>;
 
-    EncodingPipeline(Encode encode, Write write);
+    // With no encoder (or when the system has no thread to spare) the thread that takes
+    // slots or waits for the end encodes and writes the pieces itself.
+    EncodingPipeline(Encode encode, Write write, unsigned encoders = defaultEncoders());
+    static unsigned defaultEncoders();
     // Drops what is not written yet and waits for the pieces under way.
     ~EncodingPipeline();
     EncodingPipeline(const EncodingPipeline&) = delete;
@@ -49,6 +52,8 @@ class EncodingPipeline {
         std::uint64_t order = 0;
     };
 
+    void stopThreads();
+    void workHere(std::unique_lock<std::mutex>& lock);
     void encodeQueued();
     void writeEncoded();
     Slot& slotOf(const QString* text);

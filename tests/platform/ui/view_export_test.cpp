@@ -78,6 +78,13 @@ class ViewExportTest : public QObject {
     QTemporaryDir dir_;
     QString pathOf(const char* name) const { return dir_.filePath(QString::fromLatin1(name)); }
 
+    static void threadCounts() {
+        QTest::addColumn<unsigned>("encoders");
+        QTest::newRow("helper threads") << EncodingPipeline::defaultEncoders();
+        QTest::newRow("one encoder") << 1u;
+        QTest::newRow("no thread to spare") << 0u;
+    }
+
   private slots:
     // ---- The text out of Qt's document ---------------------------------------------
 
@@ -124,9 +131,12 @@ class ViewExportTest : public QObject {
 
     // ---- The pipeline ----------------------------------------------------------------
 
+    void piecesAreWrittenInTheirOrder_data() { threadCounts(); }
     // Encoders that take longer or shorter at random still leave the pieces written in
-    // the order they were given, each once.
+    // the order they were given, each once; so does the giver's own thread when the
+    // system has no thread to spare.
     void piecesAreWrittenInTheirOrder() {
+        QFETCH(unsigned, encoders);
         std::string written;
         int writes = 0;
         {
@@ -141,7 +151,8 @@ class ViewExportTest : public QObject {
                     written.append(bytes);
                     ++writes;
                     return true;
-                });
+                },
+                encoders);
             std::vector<QString*> texts;
             int given = 0;
             while (given < 200) {
@@ -170,11 +181,13 @@ class ViewExportTest : public QObject {
 
     // After a write fails nothing more is written, slots keep coming free so the giver
     // never waits for ever, and the end says it failed.
+    void aFailedWriteDropsTheLaterPieces_data() { threadCounts(); }
     void aFailedWriteDropsTheLaterPieces() {
+        QFETCH(unsigned, encoders);
         std::atomic<int> writes{0};
         EncodingPipeline pipeline(
             [](const QString& text, std::string& bytes) { bytes = text.toStdString(); },
-            [&](std::string_view) { return ++writes < 3; });
+            [&](std::string_view) { return ++writes < 3; }, encoders);
         std::vector<QString*> texts;
         for (int given = 0; given < 100;) {
             pipeline.takeFreeSlots(texts);
