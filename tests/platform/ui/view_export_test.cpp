@@ -285,6 +285,23 @@ class ViewExportTest : public QObject {
         QVERIFY(bytesOf(out) == expected);
     }
 
+    // Without room for another thread's stack the export still writes the whole text,
+    // on the exporting thread.
+    void anExportWithNoRoomForThreadsStillWritesTheText() {
+        if (!kAddressSpaceCanBeLimited)
+            QSKIP("the sanitizer's reservations leave no address space limit to set");
+        writeFile(pathOf("in.bin"), numberedLines(50000) + ".");
+        IMultiLineEdit view(101, nullptr, nullptr);
+        view.importFromFile(pathOf("in.bin").toLocal8Bit().constData());
+        const QByteArray expected = expectedExport(*editOf(view)->document(), 0);
+        const QString out = pathOf("no-threads.txt");
+        QVERIFY(limitAddressSpace(6 << 20));
+        const unsigned long written = view.exportToFile(out.toLocal8Bit().constData());
+        QVERIFY(liftLimit(RLIMIT_AS));
+        QCOMPARE(written, static_cast<unsigned long>(expected.size() - 1));
+        QVERIFY(bytesOf(out) == expected);
+    }
+
     // A write that fails after many pieces (the file-size limit stands in for a full
     // disk) ends the export: nothing returned, the old file whole, no temporary file.
     void aWriteFailingAfterManyPiecesKeepsTheOldFile() {
