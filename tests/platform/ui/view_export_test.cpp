@@ -269,16 +269,21 @@ class ViewExportTest : public QObject {
             written = view.exportToFile(out.toLocal8Bit().constData());
             done = true;
         });
-        // The worker's first call locks the text, its second copies the first pieces.
-        waitForPendingGuiCalls(1);
-        QCoreApplication::processEvents();
-        QVERIFY(edit->isReadOnly());
-        waitForPendingGuiCalls(1);
-        QCoreApplication::processEvents();
+        // The worker's first call locks the text, the next one copies the first pieces;
+        // the text needs several more. (A call counts as waiting a moment before it is
+        // queued, and the worker may queue its next call at once.)
+        const auto carryOutACall = [] {
+            waitForPendingGuiCalls(1);
+            while (pendingGuiCalls() > 0) QCoreApplication::processEvents();
+        };
+        carryOutACall();
+        const bool locked = edit->isReadOnly();
+        carryOutACall();
         QTextCursor start(edit->document());
         start.insertText("changed\n");
         while (!done) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         worker.join();
+        QVERIFY(locked);
         const QByteArray expected = expectedExport(*edit->document(), 0);
         QVERIFY(expected.startsWith("changed\r\nline 0\r\n"));
         QCOMPARE(written.load(), static_cast<unsigned long>(expected.size() - 1));
