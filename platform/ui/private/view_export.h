@@ -6,7 +6,8 @@
 
 struct IWindowData;
 
-// Where an export's bytes go, piece after piece, in order.
+// Where an export's bytes go, piece after piece, in order: write() on the thread that
+// writes them, restart() on the exporting thread while none is being written.
 class ExportBytes {
   public:
     virtual ~ExportBytes() = default;
