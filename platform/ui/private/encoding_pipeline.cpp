@@ -58,17 +58,43 @@ void EncodingPipeline::workHere(std::unique_lock<std::mutex>& lock) {
         slot->state = State::encoding;
         const bool wanted = !failed_;
         lock.unlock();
-        slot->bytes.clear();
-        bool written = true;
-        if (wanted) {
-            encode_(slot->text, slot->bytes);
-            written = write_(slot->bytes);
-        }
+        std::exception_ptr thrown;
+        const bool written = wanted && encode(*slot, thrown) && write(*slot, thrown);
         lock.lock();
-        failed_ = failed_ || !written;
+        fail(wanted && !written, thrown);
         slot->state = State::free;
         ++written_;
     }
+}
+
+bool EncodingPipeline::encode(Slot& slot, std::exception_ptr& thrown) {
+    slot.bytes.clear();
+    try {
+        encode_(slot.text, slot.bytes);
+        return true;
+    } catch (...) {
+        thrown = std::current_exception();
+        return false;
+    }
+}
+
+bool EncodingPipeline::write(Slot& slot, std::exception_ptr& thrown) {
+    try {
+        return write_(slot.bytes);
+    } catch (...) {
+        thrown = std::current_exception();
+        return false;
+    }
+}
+
+// What an encoder or the writer threw ends the work as a failed write does; finish()
+// throws it on to the one who waits.
+void EncodingPipeline::fail(bool failed, std::exception_ptr thrown) {
+    if (!failed)
+        return;
+    failed_ = true;
+    if (!thrown_)
+        thrown_ = thrown;
 }
 
 void EncodingPipeline::takeFreeSlots(std::vector<QString*>& texts) {
@@ -115,6 +141,8 @@ bool EncodingPipeline::finish() {
     std::unique_lock<std::mutex> lock(mutex_);
     workHere(lock);
     freed_.wait(lock, [this] { return written_ == given_; });
+    if (thrown_)
+        std::rethrow_exception(thrown_);
     return !failed_;
 }
 
@@ -148,10 +176,10 @@ void EncodingPipeline::encodeQueued() {
         slot->state = State::encoding;
         const bool wanted = !failed_;
         lock.unlock();
-        slot->bytes.clear();
-        if (wanted)
-            encode_(slot->text, slot->bytes);
+        std::exception_ptr thrown;
+        const bool encoded = wanted && encode(*slot, thrown);
         lock.lock();
+        fail(wanted && !encoded, thrown);
         slot->state = State::encoded;
         if (slot->order == written_)
             encoded_.notify_one();
@@ -167,9 +195,10 @@ void EncodingPipeline::writeEncoded() {
             return;
         if (!failed_) {
             lock.unlock();
-            const bool written = write_(slot->bytes);
+            std::exception_ptr thrown;
+            const bool written = write(*slot, thrown);
             lock.lock();
-            failed_ = !written;
+            fail(!written, thrown);
         }
         slot->state = State::free;
         ++written_;

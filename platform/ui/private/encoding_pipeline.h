@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -17,6 +18,8 @@
 // text filled and given, encoded, written, and free again.
 //
 // A write that fails drops every later piece; failed() tells it, finish() returns it.
+// What encoding or writing throws (std::bad_alloc, say) does the same, and finish()
+// throws it.
 class EncodingPipeline {
   public:
     using Encode = std::function<void(const QString& text, std::string& bytes)>;
@@ -39,7 +42,8 @@ class EncodingPipeline {
     void give(QString* text);
     // A taken slot goes back unused.
     void putBack(QString* text);
-    // Waits until every piece given is written; false when a write failed.
+    // Waits until every piece given is written (or dropped); false when a write failed,
+    // and what encoding or writing threw is thrown here.
     bool finish();
     bool failed() const;
 
@@ -52,6 +56,9 @@ class EncodingPipeline {
         std::uint64_t order = 0;
     };
 
+    bool encode(Slot& slot, std::exception_ptr& thrown);
+    bool write(Slot& slot, std::exception_ptr& thrown);
+    void fail(bool failed, std::exception_ptr thrown);
     void stopThreads();
     void workHere(std::unique_lock<std::mutex>& lock);
     void encodeQueued();
@@ -70,6 +77,7 @@ class EncodingPipeline {
     std::uint64_t given_ = 0;          // pieces given so far
     std::uint64_t written_ = 0;        // pieces written (or dropped) so far
     bool failed_ = false;
+    std::exception_ptr thrown_;  // the first thing an encoder or the writer threw
     bool ending_ = false;
     std::vector<std::thread> encoders_;
     std::thread writer_;

@@ -110,6 +110,21 @@ bool restartIfChanged(Copying& copying, EncodingPipeline& pipeline, ExportBytes&
     return pipeline.finish() && bytes.restart(copying.bound);
 }
 
+// Copies the whole text into the pipeline, call after call, starting again whenever it
+// changed; false when it stopped before the end (the program ending, a failed write).
+// Between two calls only: a text of one call is always copied whole.
+bool copyAll(Copying& copying, EncodingPipeline& pipeline, ExportBytes& bytes) {
+    std::vector<QString*> texts;
+    do {
+        if (!restartIfChanged(copying, pipeline, bytes))
+            return false;
+        pipeline.takeFreeSlots(texts);
+        callOnGuiThread([&] { copyPieces(copying, texts, pipeline); });
+    } while ((copying.next >= 0 || copying.restarted) && !pipeline.failed() &&
+             !IThread::stopRequested());
+    return copying.next < 0 && !copying.restarted;
+}
+
 }  // namespace
 
 bool exportTextInPieces(IWindowData& view, int format, ExportBytes& bytes) {
@@ -130,19 +145,18 @@ bool exportTextInPieces(IWindowData& view, int format, ExportBytes& bytes) {
     });
     if (empty)
         return false;
-    bool ok = true;
-    std::vector<QString*> texts;
-    // Between two calls only: a text of one call is always exported whole.
-    do {
-        ok = restartIfChanged(copying, pipeline, bytes);
-        if (!ok)
-            break;
-        pipeline.takeFreeSlots(texts);
-        callOnGuiThread([&] { copyPieces(copying, texts, pipeline); });
-    } while ((copying.next >= 0 || copying.restarted) && !pipeline.failed() &&
-             !IThread::stopRequested());
+    bool copied;
+    try {
+        copied = copyAll(copying, pipeline, bytes);
+    } catch (...) {
+        // Storage ran out, say: the text is the user's again all the same.
+        callOnGuiThread([&] { copying.edit->unlockText(); });
+        throw;
+    }
     callOnGuiThread([&] { copying.edit->unlockText(); });
-    return ok && copying.next < 0 && !copying.restarted && pipeline.finish();
+    // Also when the copying stopped early: what encoding or writing threw goes on from here.
+    const bool finished = pipeline.finish();
+    return copied && finished;
 }
 
 bool exportTextInPieces(IWindowData& view, int format, std::string& bytes) {

@@ -26,7 +26,8 @@ class ExportBytes {
 // once, and one of them writes them in their order. Should the text change all the same
 // between two copies, the bytes start again, so that they are always one state of the
 // text. When the program is ending (IThread::stopRequested) or a write fails, it stops
-// between two copies: false.
+// between two copies: false. What encoding or writing throws (std::bad_alloc, say) is
+// thrown on, the text unlocked first.
 bool exportTextInPieces(IWindowData& view, int format, ExportBytes& bytes);
 // The same into one string; false leaves it empty.
 bool exportTextInPieces(IWindowData& view, int format, std::string& bytes);

@@ -1,6 +1,8 @@
 // The view's export in pieces: the text copied out of Qt's document, the pieces encoded
 // on helper threads and written in their order, and what a change of the text, a failing
 // write or an abandoned pipeline leave.
+#include "platform/ui/private/view_export.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -201,6 +203,36 @@ class ViewExportTest : public QObject {
         QCOMPARE(writes.load(), 3);
     }
 
+    void whatEncodingThrowsReachesTheOneWhoWaits_data() { threadCounts(); }
+    // Storage running out while a piece is encoded stops the writing as a failed write
+    // does, and the end throws it on.
+    void whatEncodingThrowsReachesTheOneWhoWaits() {
+        QFETCH(unsigned, encoders);
+        std::atomic<int> writes{0};
+        EncodingPipeline pipeline(
+            [](const QString& text, std::string& bytes) {
+                if (text == "5")
+                    throw std::bad_alloc();
+                bytes = text.toStdString();
+            },
+            [&](std::string_view bytes) {
+                ++writes;
+                return bytes < "5";
+            },
+            encoders);
+        std::vector<QString*> texts;
+        for (int given = 0; given < 9;) {
+            pipeline.takeFreeSlots(texts);
+            for (QString* text : texts) {
+                *text = QString::number(given++);
+                pipeline.give(text);
+            }
+        }
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, pipeline.finish());
+        QVERIFY(pipeline.failed());
+        QVERIFY(writes.load() <= 5);
+    }
+
     // A pipeline given up with pieces still queued ends without writing them.
     void anAbandonedPipelineEndsWithoutWritingTheRest() {
         std::atomic<int> writes{0};
@@ -253,6 +285,40 @@ class ViewExportTest : public QObject {
                                    static_cast<IMultiLineEdit::EOLFormat>(format)),
                  static_cast<unsigned long>(expected.size() - 1));
         QVERIFY(bytesOf(out) == expected);
+    }
+
+    // Bytes that cannot be kept (storage ran out) end the export with that exception,
+    // whether the exporting thread or the writer meets it, and the text is the user's
+    // again.
+    void anExportThatThrowsUnlocksTheText_data() {
+        QTest::addColumn<bool>("atRestart");
+        QTest::newRow("room for the bytes, on the exporting thread") << true;
+        QTest::newRow("the third piece, on the writer") << false;
+    }
+    void anExportThatThrowsUnlocksTheText() {
+        QFETCH(bool, atRestart);
+        struct ThrowingBytes : ExportBytes {
+            bool atRestart = false;
+            int pieces = 0;
+            bool write(std::string_view) override {
+                if (++pieces == 3 && !atRestart)
+                    throw std::bad_alloc();
+                return true;
+            }
+            bool restart(std::size_t) override {
+                if (atRestart)
+                    throw std::bad_alloc();
+                return true;
+            }
+        };
+        writeFile(pathOf("in.bin"), numberedLines(100000) + ".");
+        IMultiLineEdit view(101, nullptr, nullptr);
+        view.importFromFile(pathOf("in.bin").toLocal8Bit().constData());
+        ThrowingBytes bytes;
+        bytes.atRestart = atRestart;
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc, exportTextInPieces(*view.data(), 0, bytes));
+        QVERIFY(!editOf(view)->isReadOnly());
+        QCOMPARE(bytes.pieces, atRestart ? 0 : 3);
     }
 
     // The text changes between two of a worker's copies: the export starts again, and the
