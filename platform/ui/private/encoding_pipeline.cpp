@@ -3,19 +3,11 @@
 #include <algorithm>
 #include <system_error>
 
-namespace {
-
 // Encoding a piece takes a few times as long as writing its bytes into the page cache: a
 // few encoders keep one writer busy, and leave the rest of the machine alone.
-unsigned encoderCount() {
+unsigned EncodingPipeline::defaultEncoders() {
     const unsigned processors = std::thread::hardware_concurrency();
     return std::clamp(processors > 1 ? processors - 1 : 1u, 1u, 4u);
-}
-
-}  // namespace
-
-unsigned EncodingPipeline::defaultEncoders() {
-    return encoderCount();
 }
 
 EncodingPipeline::EncodingPipeline(Encode encode, Write write, unsigned encoders)
